@@ -28,8 +28,12 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <thread>
+#include <vector>
 
 using namespace NxSerialFilter;
 using namespace NxSerialFilter::Testing;
@@ -229,6 +233,114 @@ public:
 private:
     int m_fd;
     int m_port = 0;
+};
+
+/// A loopback proxy to a server that passes everything until a connection's client has sent
+/// its stallAt-th piece, and from then on passes nothing either way on that connection: a
+/// server or network that stops answering after the handshake.
+class StallingProxy
+{
+public:
+    StallingProxy(int serverPort, int stallAt)
+        : m_serverPort(serverPort)
+        , m_stallAt(stallAt)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = loopback(0);
+        socklen_t size = sizeof address;
+        auto *at = reinterpret_cast<sockaddr *>(&address);
+        if (::pipe(m_stop) != 0 || ::bind(m_listener, at, size) != 0 ||
+            ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, at, &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~StallingProxy()
+    {
+        if (m_thread.joinable()) {
+            const char stop = 'x';
+            [[maybe_unused]] const auto written = ::write(m_stop[1], &stop, 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_listener, m_stop[0], m_stop[1]})
+            ::close(fd);
+    }
+    StallingProxy(const StallingProxy &) = delete;
+    StallingProxy &operator=(const StallingProxy &) = delete;
+    int port() const { return m_port; }
+
+private:
+    struct Link
+    {
+        int client;
+        int server;
+        int pieces = 0;
+        bool stalled = false;
+    };
+
+    static sockaddr_in loopback(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        return address;
+    }
+
+    void run()
+    {
+        std::vector<Link> links;
+        for (;;) {
+            std::vector<pollfd> fds{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const Link &l : links) {
+                fds.push_back({l.client, short(l.stalled ? 0 : POLLIN), 0});
+                fds.push_back({l.server, short(l.stalled ? 0 : POLLIN), 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0)
+                break;
+            if (fds[0].revents)
+                break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept(m_listener, nullptr, nullptr);
+                const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+                const sockaddr_in address = loopback(m_serverPort);
+                if (::connect(server, reinterpret_cast<const sockaddr *>(&address),
+                              sizeof address) == 0)
+                    links.push_back({client, server});
+            }
+            for (size_t i = 0; i < links.size(); ++i) {
+                Link &l = links[i];
+                for (const bool fromClient : {true, false}) {
+                    if (l.stalled || !(fds[2 + 2 * i + (fromClient ? 0 : 1)].revents & POLLIN))
+                        continue;
+                    char buffer[65536];
+                    const ssize_t n =
+                        ::read(fromClient ? l.client : l.server, buffer, sizeof buffer);
+                    if (n <= 0) {
+                        l.stalled = true; // one side closed: keep the other waiting
+                        continue;
+                    }
+                    if (fromClient && ++l.pieces >= m_stallAt) {
+                        l.stalled = true;
+                        continue;
+                    }
+                    [[maybe_unused]] const auto sent =
+                        ::write(fromClient ? l.server : l.client, buffer, size_t(n));
+                }
+            }
+        }
+        for (const Link &l : links) {
+            ::close(l.client);
+            ::close(l.server);
+        }
+    }
+
+    int m_serverPort;
+    int m_stallAt;
+    int m_listener = -1;
+    int m_stop[2] = {-1, -1};
+    int m_port = 0;
+    std::thread m_thread;
 };
 
 /// A session of its own on the test server, as another user or an administrator has.
@@ -488,6 +600,12 @@ void tst_SchemeStore::unusableStore_data()
     QTest::newRow("silent server, own connect timeout") << QStringLiteral("silent:2") << 4000;
     QTest::newRow("table locked by another session") << QStringLiteral("locked") << 15000;
     QTest::newRow("locked table, own lock timeout") << QStringLiteral("locked:1000") << 4000;
+    // A server that stops answering after the handshake: in the driver's own first queries, in
+    // the check of the table, and (on the writer's connection) within the save. Connect (1 s)
+    // and statement (1 s) timeouts plus the grace of 3 s, and the helper's start.
+    QTest::newRow("server stalls at its first query") << QStringLiteral("stall:3") << 9000;
+    QTest::newRow("server stalls at the 12th piece") << QStringLiteral("stall:12") << 9000;
+    QTest::newRow("server stalls within the save") << QStringLiteral("stall:25") << 9000;
 }
 
 // A store that cannot be opened or written fails within a few seconds with a description
@@ -500,6 +618,7 @@ void tst_SchemeStore::unusableStore()
     QString location;
     QByteArray before;
     std::optional<SilentPort> silent;
+    std::optional<StallingProxy> proxy;
     const QString server = qEnvironmentVariable("NXSF_TEST_PG_URL");
     const QString option = kind.section(u':', 1);
     kind = kind.section(u':', 0, 0);
@@ -530,6 +649,17 @@ void tst_SchemeStore::unusableStore()
             QStringLiteral("postgresql://nobody:secret@127.0.0.1:%1/none").arg(silent->port());
         if (!option.isEmpty())
             location = withOption(location, QStringLiteral("connect_timeout"), option);
+    } else if (kind == QLatin1String("stall")) {
+        if (server.isEmpty())
+            QSKIP("no test server (NXSF_TEST_PG_URL)");
+        SchemeStore{server}; // the table exists
+        QUrl url(server);
+        proxy.emplace(url.port(), option.toInt());
+        QVERIFY(proxy->port() > 0);
+        url.setPort(proxy->port());
+        location = withOption(
+            withOption(url.toString(), QStringLiteral("connect_timeout"), QStringLiteral("2")),
+            QStringLiteral("statement_timeout"), QStringLiteral("2000"));
     } else if (kind == QLatin1String("locked")) {
         if (server.isEmpty())
             QSKIP("no test server (NXSF_TEST_PG_URL)");
@@ -578,6 +708,8 @@ void tst_SchemeStore::unusableStore()
     if (kind == QLatin1String("locked")) {
         // Given up for the lock, not refused for an option the server does not know.
         QVERIFY2(said.contains(QLatin1String("55P03")), qPrintable(said));
+    }
+    if (kind == QLatin1String("locked") || kind == QLatin1String("stall")) {
         useStore(server);
         QVERIFY(listed(screen).isEmpty());
     }
