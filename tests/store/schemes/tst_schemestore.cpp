@@ -5,8 +5,11 @@
 
 #include "schemes/schemetext.h"
 #include "support/mmts.h"
+#include "support/mparse.h"
+#include "support/texts.h"
 #include "testsupport/storefixture.h"
 #include <NxSerialFilter/failure.h>
+#include <NxSerialFilter/limits.h>
 #include <NxSerialFilter/recordset.h>
 #include <NxSerialFilter/schemeservice.h>
 #include <NxSerialFilter/schemestore.h>
@@ -25,8 +28,12 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <thread>
+#include <vector>
 
 using namespace NxSerialFilter;
 using namespace NxSerialFilter::Testing;
@@ -158,6 +165,46 @@ int saveOnce(const QStringList &args)
     return 0;
 }
 
+/// Helper process: reads the screen through the read side and the store as the tools do, and
+/// prints "read NAME=TEXT;..." or "fail" and the description.
+int readOnce(const QStringList &args)
+{
+    useStore(args.value(0));
+    try {
+        QStringList found;
+        for (const auto &[id, name] : listed(args.value(1)))
+            found.append(name + u'=' + loaded(id).value_or(QStringLiteral("<missing>")));
+        SchemeStore store(args.value(0), SchemeStore::Access::ReadOnly);
+        if (store.fullSchemes(args.value(1)).size() != found.size())
+            found.append(QStringLiteral("<export differs>"));
+        say("read " + found.join(u';').toUtf8());
+    } catch (...) {
+        say("fail " + describeFailure(std::current_exception()).toUtf8());
+        return 1;
+    }
+    return 0;
+}
+
+/// Helper process: a writer that keeps the store open: saves "held", says "ready", and after a
+/// line on its input saves "after" and says "done" (or "fail").
+int holdOpen(const QStringList &args)
+{
+    try {
+        SchemeStore store(args.value(0));
+        store.save({0, args.value(1), QStringLiteral("held"), QStringLiteral("h"), {}});
+        say("ready");
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 1;
+        store.save({0, args.value(1), QStringLiteral("after"), QStringLiteral("f"), {}});
+        say("done");
+    } catch (...) {
+        say("fail " + describeFailure(std::current_exception()).toUtf8());
+        return 1;
+    }
+    return 0;
+}
+
 /// A loopback port on which the kernel accepts connections that nobody reads or answers.
 class SilentPort
 {
@@ -186,6 +233,114 @@ public:
 private:
     int m_fd;
     int m_port = 0;
+};
+
+/// A loopback proxy to a server that passes everything until a connection's client has sent
+/// its stallAt-th piece, and from then on passes nothing either way on that connection: a
+/// server or network that stops answering after the handshake.
+class StallingProxy
+{
+public:
+    StallingProxy(int serverPort, int stallAt)
+        : m_serverPort(serverPort)
+        , m_stallAt(stallAt)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address = loopback(0);
+        socklen_t size = sizeof address;
+        auto *at = reinterpret_cast<sockaddr *>(&address);
+        if (::pipe(m_stop) != 0 || ::bind(m_listener, at, size) != 0 ||
+            ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, at, &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~StallingProxy()
+    {
+        if (m_thread.joinable()) {
+            const char stop = 'x';
+            [[maybe_unused]] const auto written = ::write(m_stop[1], &stop, 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_listener, m_stop[0], m_stop[1]})
+            ::close(fd);
+    }
+    StallingProxy(const StallingProxy &) = delete;
+    StallingProxy &operator=(const StallingProxy &) = delete;
+    int port() const { return m_port; }
+
+private:
+    struct Link
+    {
+        int client;
+        int server;
+        int pieces = 0;
+        bool stalled = false;
+    };
+
+    static sockaddr_in loopback(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        return address;
+    }
+
+    void run()
+    {
+        std::vector<Link> links;
+        for (;;) {
+            std::vector<pollfd> fds{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+            for (const Link &l : links) {
+                fds.push_back({l.client, short(l.stalled ? 0 : POLLIN), 0});
+                fds.push_back({l.server, short(l.stalled ? 0 : POLLIN), 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0)
+                break;
+            if (fds[0].revents)
+                break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept(m_listener, nullptr, nullptr);
+                const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+                const sockaddr_in address = loopback(m_serverPort);
+                if (::connect(server, reinterpret_cast<const sockaddr *>(&address),
+                              sizeof address) == 0)
+                    links.push_back({client, server});
+            }
+            for (size_t i = 0; i < links.size(); ++i) {
+                Link &l = links[i];
+                for (const bool fromClient : {true, false}) {
+                    if (l.stalled || !(fds[2 + 2 * i + (fromClient ? 0 : 1)].revents & POLLIN))
+                        continue;
+                    char buffer[65536];
+                    const ssize_t n =
+                        ::read(fromClient ? l.client : l.server, buffer, sizeof buffer);
+                    if (n <= 0) {
+                        l.stalled = true; // one side closed: keep the other waiting
+                        continue;
+                    }
+                    if (fromClient && ++l.pieces >= m_stallAt) {
+                        l.stalled = true;
+                        continue;
+                    }
+                    [[maybe_unused]] const auto sent =
+                        ::write(fromClient ? l.server : l.client, buffer, size_t(n));
+                }
+            }
+        }
+        for (const Link &l : links) {
+            ::close(l.client);
+            ::close(l.server);
+        }
+    }
+
+    int m_serverPort;
+    int m_stallAt;
+    int m_listener = -1;
+    int m_stop[2] = {-1, -1};
+    int m_port = 0;
+    std::thread m_thread;
 };
 
 /// A session of its own on the test server, as another user or an administrator has.
@@ -225,6 +380,83 @@ class tst_SchemeStore : public QObject
 private:
     QTemporaryDir m_dir;
 
+    /// A store of its own set up by nxsf_admin for the users' role, and each role's address
+    /// of it; the ids of the schemes saved in it by name ("alice p", "bob p", "alice s" shared,
+    /// "legacy" without owner).
+    struct RoleStore
+    {
+        QString schema;
+        QHash<QString, QString> address; // by role: admin, alice, bob
+        QHash<QString, qint32> ids;
+        QString screen;
+    };
+    std::optional<RoleStore> m_roles;
+
+    /// The role store, set up on first use; empty when there is no test server.
+    const RoleStore *roleStore()
+    {
+        const QString server = qEnvironmentVariable("NXSF_TEST_PG_URL");
+        if (server.isEmpty())
+            return nullptr;
+        if (m_roles)
+            return &*m_roles;
+        RoleStore r;
+        r.schema = QStringLiteral("r_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        r.screen = uniqueScreen();
+        {
+            QSqlDatabase admin = otherSession(server, QStringLiteral("roles"));
+            if (!admin.open())
+                return nullptr;
+            QSqlQuery q(admin);
+            q.exec(QStringLiteral("CREATE SCHEMA %1 AUTHORIZATION nxsf_admin").arg(r.schema));
+            q.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO nxsf_users").arg(r.schema));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("roles"));
+        for (const char *role : {"admin", "alice", "bob"}) {
+            QUrl url(withOption(server, QStringLiteral("options"),
+                                QStringLiteral("-csearch_path=") + r.schema));
+            url.setUserName(QStringLiteral("nxsf_") + QLatin1String(role));
+            QString address = url.toString();
+            if (qstrcmp(role, "admin") != 0)
+                address =
+                    withOption(address, QStringLiteral("owner"), QStringLiteral("nxsf_admin"));
+            r.address.insert(QLatin1String(role), address);
+        }
+        SchemeStore::initialize(r.address.value(QStringLiteral("admin")),
+                                QStringLiteral("nxsf_users"));
+        const auto save = [&](const char *role, const char *name, bool shared) {
+            SchemeStore store(r.address.value(QLatin1String(role)));
+            store.saveAll({{0, r.screen, QLatin1String(name), QStringLiteral("t"), {}}}, shared);
+            for (const StoredScheme &s : store.schemes(r.screen)) {
+                if (s.FFilterName == QLatin1String(name) &&
+                    s.rights.owner == QStringLiteral("nxsf_") + QLatin1String(role))
+                    r.ids.insert(QLatin1String(role) + u' ' + QLatin1String(name), s.FID);
+            }
+        };
+        save("alice", "p", false);
+        save("bob", "p", false);
+        save("alice", "s", true);
+        {
+            // A scheme written before owners were kept.
+            QSqlDatabase admin =
+                otherSession(r.address.value(QStringLiteral("admin")), QStringLiteral("roles"));
+            admin.setConnectOptions(QStringLiteral("options=-csearch_path=") + r.schema);
+            if (admin.open()) {
+                QSqlQuery q(admin);
+                q.exec(QStringLiteral("INSERT INTO nxsf_schemes (fscreenid, ffiltername, ffilter, "
+                                      "fsort, fcreated, fchanged, fowner) VALUES ('%1', 'legacy', "
+                                      "'t', '', '', '', NULL) RETURNING fid")
+                           .arg(r.screen));
+                if (q.next())
+                    r.ids.insert(QStringLiteral("legacy"), q.value(0).toInt());
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("roles"));
+        SchemeStore::closeConnections();
+        m_roles = r;
+        return &*m_roles;
+    }
+
     /// One row per store, each in its own file.
     void addBackendRows(const QString &file)
     {
@@ -247,6 +479,15 @@ private Q_SLOTS:
     void unusableStore();
     void oversizedTextRefused_data();
     void oversizedTextRefused();
+    void foreignRowsWithinCaps_data();
+    void foreignRowsWithinCaps();
+    void readersWriteNothing_data();
+    void readersWriteNothing();
+    void rolesKeepTheirRights();
+    void plainClientRefused_data();
+    void plainClientRefused();
+    void strangersTableRefused_data();
+    void strangersTableRefused();
     void sessionEndedByServer_data();
     void sessionEndedByServer();
     void concurrentSavesOfOneName_data();
@@ -266,15 +507,16 @@ void tst_SchemeStore::roundTrip_data()
         QString name;
         QString text;
     } cases[] = {
-        {"quotes", QStringLiteral("O'Brien's"), QStringLiteral("\t\t名称\t等于\tO'Brien''s\t\t")},
+        {"quotes", QStringLiteral("OBrien"), QStringLiteral("\t\t名称\t等于\tO'Brien''s\t\t")},
         {"sql words", QStringLiteral("a; DROP TABLE nxsf_schemes; --"),
          QStringLiteral("x\t(\t代码\t包含\t'; DELETE FROM nxsf_schemes; --\t\t)")},
         {"cjk", QStringLiteral("仓库方案"),
          QStringLiteral("\t\t仓库\t等于\t北京一号库\t\t\r\n并且\t\t名称\t为空\t\t\t")},
         {"empty text", QStringLiteral("empty"), QString()},
         {"ends in a line break", QStringLiteral("tail"), QStringLiteral("a\tb\r\n")},
-        {"only quotes", QStringLiteral("'"), QStringLiteral("''''")},
-        {"spaces kept", QStringLiteral(" padded "), QStringLiteral("  a \t b  ")},
+        {"only quotes", QStringLiteral("q"), QStringLiteral("''''")},
+        {"spaces kept", QStringLiteral("pad ded"), QStringLiteral("  a \t b  ")},
+        {"right to left and astral", QStringLiteral("مخطط 😀"), QStringLiteral("\t\tمخطط\t\t")},
         {"percent signs", QStringLiteral("%1 %2"), QStringLiteral("%1\t%L2\t?\t:a\t$1")},
     };
     for (const Backend &b : backends(m_dir, QStringLiteral("roundtrip"))) {
@@ -284,7 +526,7 @@ void tst_SchemeStore::roundTrip_data()
 }
 
 // The text comes back as the grid had it: the service gets doubled quotes and must undo them
-// exactly once; names keep their quotes and spaces.
+// exactly once; names keep their inner spaces.
 void tst_SchemeStore::roundTrip()
 {
     QFETCH(QString, location);
@@ -438,6 +680,12 @@ void tst_SchemeStore::unusableStore_data()
     QTest::newRow("silent server, own connect timeout") << QStringLiteral("silent:2") << 4000;
     QTest::newRow("table locked by another session") << QStringLiteral("locked") << 15000;
     QTest::newRow("locked table, own lock timeout") << QStringLiteral("locked:1000") << 4000;
+    // A server that stops answering after the handshake: in the driver's own first queries, in
+    // the check of the table, and (on the writer's connection) within the save. Connect (1 s)
+    // and statement (1 s) timeouts plus the grace of 3 s, and the helper's start.
+    QTest::newRow("server stalls at its first query") << QStringLiteral("stall:3") << 9000;
+    QTest::newRow("server stalls at the 12th piece") << QStringLiteral("stall:12") << 9000;
+    QTest::newRow("server stalls within the save") << QStringLiteral("stall:25") << 9000;
 }
 
 // A store that cannot be opened or written fails within a few seconds with a description
@@ -450,6 +698,7 @@ void tst_SchemeStore::unusableStore()
     QString location;
     QByteArray before;
     std::optional<SilentPort> silent;
+    std::optional<StallingProxy> proxy;
     const QString server = qEnvironmentVariable("NXSF_TEST_PG_URL");
     const QString option = kind.section(u':', 1);
     kind = kind.section(u':', 0, 0);
@@ -480,6 +729,17 @@ void tst_SchemeStore::unusableStore()
             QStringLiteral("postgresql://nobody:secret@127.0.0.1:%1/none").arg(silent->port());
         if (!option.isEmpty())
             location = withOption(location, QStringLiteral("connect_timeout"), option);
+    } else if (kind == QLatin1String("stall")) {
+        if (server.isEmpty())
+            QSKIP("no test server (NXSF_TEST_PG_URL)");
+        SchemeStore{server}; // the table exists
+        QUrl url(server);
+        proxy.emplace(url.port(), option.toInt());
+        QVERIFY(proxy->port() > 0);
+        url.setPort(proxy->port());
+        location = withOption(
+            withOption(url.toString(), QStringLiteral("connect_timeout"), QStringLiteral("2")),
+            QStringLiteral("statement_timeout"), QStringLiteral("2000"));
     } else if (kind == QLatin1String("locked")) {
         if (server.isEmpty())
             QSKIP("no test server (NXSF_TEST_PG_URL)");
@@ -528,6 +788,8 @@ void tst_SchemeStore::unusableStore()
     if (kind == QLatin1String("locked")) {
         // Given up for the lock, not refused for an option the server does not know.
         QVERIFY2(said.contains(QLatin1String("55P03")), qPrintable(said));
+    }
+    if (kind == QLatin1String("locked") || kind == QLatin1String("stall")) {
         useStore(server);
         QVERIFY(listed(screen).isEmpty());
     }
@@ -538,41 +800,527 @@ void tst_SchemeStore::oversizedTextRefused_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("screen"); // appended to a unique screen
     const QString cell(SchemeText::MaxCellLength, u'x');
     QString atCap = cell;
     while (atCap.size() + 1 + cell.size() <= SchemeText::MaxTextLength)
         atCap += u'\t' + cell;
     atCap += QString(SchemeText::MaxTextLength - atCap.size(), u'\t');
+    const QString big = QStringLiteral("big");
+    // Names and screens the store itself refuses, whoever writes: they would show as
+    // something else (a forged line, text reordered) or could never be typed again.
+    const struct
+    {
+        const char *row;
+        QString name;
+        QString screen;
+    } refusedNames[] = {
+        {"name with a quote", QStringLiteral("O'Brien"), {}},
+        {"name with spaces at its ends", QStringLiteral(" padded "), {}},
+        {"name with a line break", QStringLiteral("good\n999\tFORGED line"), {}},
+        {"empty name", QString(), {}},
+        {"name of 100000 characters", QString(100000, u'n'), {}},
+        {"name with a bidi override", QStringLiteral("abc\u202Egpj.exe"), {}},
+        {"name with a line separator", QStringLiteral("a\u2028b"), {}},
+        {"name with an escape sequence", QStringLiteral("a\x1b[2Jb"), {}},
+        {"screen with a line break", big, QStringLiteral("\nX")},
+        {"screen with a line separator", big, QStringLiteral("\u2028")},
+        {"screen with a bidi isolate", big, QStringLiteral("\u2066x")},
+        {"screen over the cap", big, QString(Limits::MaxScreenIdLength, u's')},
+    };
     for (const Backend &b : backends(m_dir, QStringLiteral("caps"))) {
-        QTest::addRow("%s text at the cap", b.name.constData()) << b.location << atCap << false;
+        QTest::addRow("%s text at the cap", b.name.constData())
+            << b.location << atCap << false << big << QString();
         QTest::addRow("%s text over the cap", b.name.constData())
-            << b.location << atCap + u'\t' << true;
+            << b.location << atCap + u'\t' << true << big << QString();
         QTest::addRow("%s cell over the cap", b.name.constData())
-            << b.location << cell + u'y' << true;
+            << b.location << cell + u'y' << true << big << QString();
         QTest::addRow("%s rows at the cap", b.name.constData())
-            << b.location << QStringList(SchemeText::MaxRows, QString()).join(u"\r\n") << false;
+            << b.location << QStringList(SchemeText::MaxRows, QString()).join(u"\r\n") << false
+            << big << QString();
         QTest::addRow("%s too many rows", b.name.constData())
-            << b.location << QStringList(SchemeText::MaxRows + 1, QString()).join(u"\r\n") << true;
+            << b.location << QStringList(SchemeText::MaxRows + 1, QString()).join(u"\r\n") << true
+            << big << QString();
+        QTest::addRow("%s name of the longest length", b.name.constData())
+            << b.location << QString() << false << QString(Limits::MaxSchemeNameLength, u'名')
+            << QString();
+        for (const auto &r : refusedNames) {
+            QTest::addRow("%s %s", b.name.constData(), r.row)
+                << b.location << QStringLiteral("t") << true << r.name << r.screen;
+        }
     }
 }
 
-// A text too large for the dialog is refused when saved, with a description, and nothing is
+// A text too large for the dialog, or a name or screen that could not be shown as it is, is
+// refused when saved (also through the default writer), with a description, and nothing is
 // stored; one just within the caps comes back whole.
 void tst_SchemeStore::oversizedTextRefused()
 {
     QFETCH(QString, location);
     QFETCH(QString, text);
     QFETCH(bool, refused);
-    const QString screen = uniqueScreen();
+    QFETCH(QString, name);
+    QFETCH(QString, screen);
+    screen.prepend(uniqueScreen());
     SchemeStore store(location);
     if (!refused) {
-        QCOMPARE(store.text(store.save({0, screen, QStringLiteral("big"), text, {}})), text);
+        QCOMPARE(store.text(store.save({0, screen, name, text, {}})), text);
+        QCOMPARE(store.fullSchemes(screen).value(0).FFilterName, name);
         return;
     }
-    QVERIFY_THROWS_EXCEPTION(FilterError, store.save({0, screen, QStringLiteral("big"), text, {}}));
-    QVERIFY_THROWS_EXCEPTION(FilterError,
-                             store.saveAll({{0, screen, QStringLiteral("big"), text, {}}}));
-    QVERIFY(store.schemes(screen).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(FilterError, store.save({0, screen, name, text, {}}));
+    QVERIFY_THROWS_EXCEPTION(FilterError, store.saveAll({{0, screen, name, text, {}}}));
+    useStore(location);
+    KeyedValuesPtr record = KeyedValues::create();
+    record->set(QStringLiteral("FScreenID"), screen);
+    record->set(QStringLiteral("FFilterName"), name);
+    record->set(QStringLiteral("FFilter"), text);
+    record->set(QStringLiteral("IsNew"), true);
+    auto writer = createComponent<SchemeWriterComponent>(ComponentId::schemeWriter());
+    QVERIFY_THROWS_EXCEPTION(FilterError, writer->UpdateFilter(MMTS::GetPropsString(), record));
+    QVERIFY(store.fullSchemes(screen).isEmpty());
+}
+
+void tst_SchemeStore::foreignRowsWithinCaps_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<qint64>("length"); // of the value written into column, 0 for the text below
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("id"); // 0: the store assigns it
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("exported");
+    for (const Backend &b : backends(m_dir, QStringLiteral("foreign"))) {
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::addRow("%s %s", b.name.constData(), what) << b.location;
+        };
+        row("name over the cap") << QStringLiteral("ffiltername")
+                                 << qint64(Limits::MaxSchemeNameLength + 1) << QString()
+                                 << qint64(0) << false << false;
+        row("text over the cap") << QStringLiteral("ffilter")
+                                 << qint64(Limits::MaxSchemeTextLength + 1) << QString()
+                                 << qint64(0) << true << false;
+        row("sort over the cap") << QStringLiteral("fsort")
+                                 << qint64(Limits::MaxSchemeTextLength + 1) << QString()
+                                 << qint64(0) << true << false;
+        row("text with a cell over the cap")
+            << QStringLiteral("ffilter") << qint64(Limits::MaxCellLength + 1) << QString()
+            << qint64(0) << true << false;
+        // Stored text is given back as stored; only its display escapes it.
+        row("forged name") << QStringLiteral("ffiltername") << qint64(0)
+                           << QStringLiteral("good\n999\tFORGED \u202Eline") << qint64(0) << true
+                           << true;
+        if (!SchemeStore::isServerAddress(b.location)) {
+            row("id beyond 32 bits")
+                << QStringLiteral("ffiltername") << qint64(0) << QStringLiteral("far")
+                << qint64(99999999999) << false << false;
+        }
+    }
+}
+
+// Rows written by another tool are read within the caps: an oversized value is never fetched
+// and an id beyond 32 bits never truncated; such a row is left out, named in refusals(), and
+// the others are still read.
+void tst_SchemeStore::foreignRowsWithinCaps()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, column);
+    QFETCH(qint64, length);
+    QFETCH(QString, value);
+    QFETCH(qint64, id);
+    QFETCH(bool, listed);
+    QFETCH(bool, exported);
+    const QString screen = uniqueScreen();
+    SchemeStore store(location);
+    const qint32 good = store.save({0, screen, QStringLiteral("good"), QStringLiteral("t"), {}});
+    const bool server = SchemeStore::isServerAddress(location);
+    QSqlDatabase db =
+        server ? otherSession(location, QStringLiteral("foreign"))
+               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+    if (!server)
+        db.setDatabaseName(location);
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    QVariant storedId;
+    {
+        QSqlQuery insert(db);
+        // As a table made by another tool, which has no check on the id.
+        if (!server)
+            QVERIFY(insert.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        // The long value is made by the database, so that no copy of it passes through here.
+        const QString made =
+            length == 0 ? QStringLiteral("?")
+            : server    ? QStringLiteral("repeat('x', %1)").arg(length)
+                        : QStringLiteral("replace(hex(zeroblob(%1)), '00', 'x')").arg(length);
+        QStringList columns{QStringLiteral("fscreenid"), QStringLiteral("ffiltername"),
+                            QStringLiteral("ffilter"),   QStringLiteral("fsort"),
+                            QStringLiteral("fcreated"),  QStringLiteral("fchanged")};
+        QStringList values(columns.size(), QStringLiteral("'x'"));
+        values[0] = QStringLiteral("'") + screen + u'\'';
+        values[1] = QStringLiteral("'bad'");
+        values[columns.indexOf(column)] = made;
+        if (id != 0) {
+            columns.prepend(QStringLiteral("fid"));
+            values.prepend(QString::number(id));
+        }
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO nxsf_schemes (%1) VALUES (%2) "
+                                              "RETURNING fid")
+                                   .arg(columns.join(u','), values.join(u','))));
+        if (length == 0)
+            insert.addBindValue(value);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        QVERIFY(insert.next());
+        storedId = insert.value(0);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+    for (const bool full : {false, true}) {
+        const QList<StoredScheme> read = full ? store.fullSchemes(screen) : store.schemes(screen);
+        QCOMPARE(read.value(0).FID, good);
+        const bool there = full ? exported : listed;
+        QCOMPARE(read.size(), there ? 2 : 1);
+        if (there) {
+            QCOMPARE(read.at(1).FID, storedId.toInt());
+            if (column == QLatin1String("ffiltername"))
+                QCOMPARE(read.at(1).FFilterName, value);
+            QVERIFY(store.refusals().isEmpty());
+        } else {
+            QCOMPARE(store.refusals().size(), 1);
+            QVERIFY2(store.refusals().first().contains(QStringLiteral("(FID ") +
+                                                       storedId.toString() + u')'),
+                     qPrintable(store.refusals().first()));
+        }
+    }
+}
+
+void tst_SchemeStore::readersWriteNothing_data()
+{
+    QTest::addColumn<bool>("otherUser");      // the reader runs as another user (needs root)
+    QTest::addColumn<bool>("readOnlyFolder"); // folder and file may not be written by anyone
+    QTest::addColumn<bool>("writerOpen");     // a writer keeps the store open meanwhile
+    QTest::newRow("own folder") << false << false << false;
+    QTest::newRow("own folder, writer open") << false << false << true;
+    QTest::newRow("read-only folder") << false << true << false;
+    QTest::newRow("another user's folder") << true << false << false;
+    QTest::newRow("another user's folder, writer open") << true << false << true;
+}
+
+// A reader (list, export, the read side) creates no file, so it works in a folder it may not
+// write and leaves nothing there that the owner could not write; a writer that keeps the store
+// open is not locked out by it, and a reader kept open sees what a writer saved since.
+void tst_SchemeStore::readersWriteNothing()
+{
+    QFETCH(bool, otherUser);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, writerOpen);
+    const bool root = geteuid() == 0;
+    if (otherUser && !root)
+        QSKIP("running as another user needs root");
+    if (readOnlyFolder && root)
+        QSKIP("file permissions do not bind root");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther);
+    const QString location = dir.filePath(QStringLiteral("shared.sqlite"));
+    const QString screen = uniqueScreen();
+    SchemeStore(location).save({0, screen, QStringLiteral("a"), QStringLiteral("x"), {}});
+    SchemeStore::closeConnections();
+    QProcess writer;
+    if (writerOpen) {
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--hold-open"), location, screen});
+        QVERIFY(writer.waitForReadyRead(30000));
+        QCOMPARE(outputLines(writer), QStringList{QStringLiteral("ready")});
+    }
+    if (readOnlyFolder) {
+        QFile::setPermissions(location, QFile::ReadOwner | QFile::ReadOther);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    QProcess reader;
+    const QStringList args{QStringLiteral("--read-once"), location, screen};
+    if (otherUser)
+        reader.start(QStringLiteral("runuser"),
+                     QStringList{QStringLiteral("-u"), QStringLiteral("nobody"),
+                                 QStringLiteral("--"), QCoreApplication::applicationFilePath()} +
+                         args);
+    else
+        reader.start(QCoreApplication::applicationFilePath(), args);
+    QVERIFY(reader.waitForFinished(30000));
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(location, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(said, writerOpen ? QStringLiteral("read a=x;held=h") : QStringLiteral("read a=x"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    if (writerOpen) {
+        writer.write("go\n");
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(outputLines(writer), QStringList{QStringLiteral("done")});
+    }
+    // A reader kept open (as the pool keeps it) must not go on reading the file as it was.
+    SchemeStore kept(location, SchemeStore::Access::ReadOnly);
+    const qsizetype had = kept.schemes(screen).size();
+    QProcess saver;
+    saver.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--save-once"), location, screen});
+    QVERIFY(saver.waitForFinished(30000));
+    QCOMPARE(outputLines(saver), QStringList{QStringLiteral("done")});
+    QCOMPARE(kept.schemes(screen).size(), had + 1);
+}
+
+// Each role sees its own schemes, the shared ones and those without owner, never another
+// user's private scheme; it may change only its own and the ownerless ones, the administrator
+// every one; and two users keep private schemes of one name on one screen.
+void tst_SchemeStore::rolesKeepTheirRights()
+{
+    const RoleStore *r = roleStore();
+    if (!r)
+        QSKIP("no test server (NXSF_TEST_PG_URL)");
+    const auto seen = [&](const char *role) {
+        QStringList found;
+        for (const StoredScheme &s :
+             SchemeStore(r->address.value(QLatin1String(role)), SchemeStore::Access::ReadOnly)
+                 .schemes(r->screen)) {
+            found.append(QStringLiteral("%1 %2%3%4")
+                             .arg(s.rights.owner.isEmpty() ? QStringLiteral("-") : s.rights.owner,
+                                  s.FFilterName,
+                                  s.rights.shared ? QStringLiteral(" shared") : QString(),
+                                  s.rights.mayChange ? QString() : QStringLiteral(" read-only")));
+        }
+        return found;
+    };
+    QCOMPARE(seen("alice"),
+             (QStringList{QStringLiteral("nxsf_alice p"), QStringLiteral("nxsf_alice s shared"),
+                          QStringLiteral("- legacy")}));
+    QCOMPARE(seen("bob"), (QStringList{QStringLiteral("nxsf_bob p"),
+                                       QStringLiteral("nxsf_alice s shared read-only"),
+                                       QStringLiteral("- legacy")}));
+    QCOMPARE(seen("admin").size(), 4);
+    QVERIFY(SchemeStore(r->address.value(QStringLiteral("alice"))).keepsOwners());
+
+    const qint32 shared = r->ids.value(QStringLiteral("alice s"));
+    const qint32 alicePrivate = r->ids.value(QStringLiteral("alice p"));
+    SchemeStore bob(r->address.value(QStringLiteral("bob")));
+    QVERIFY(!bob.remove(shared));
+    QVERIFY(!bob.remove(alicePrivate));
+    QVERIFY(!bob.setShared(shared, false));
+    QVERIFY(!bob.text(alicePrivate).has_value());
+    // Saving over another's scheme keeps it and gives bob a scheme of his own of that name.
+    const qint32 copy =
+        bob.save({0, r->screen, QStringLiteral("s"), QStringLiteral("bob's"), {}}, shared);
+    QVERIFY(copy != shared);
+    QCOMPARE(bob.text(shared), QStringLiteral("t"));
+    QVERIFY(bob.remove(copy));
+    QVERIFY(bob.save({0, r->screen, QStringLiteral("legacy"), QStringLiteral("u"), {}},
+                     r->ids.value(QStringLiteral("legacy"))) ==
+            r->ids.value(QStringLiteral("legacy")));
+
+    SchemeStore alice(r->address.value(QStringLiteral("alice")));
+    QVERIFY(alice.share(r->screen, QStringLiteral("p"), true));
+    QVERIFY(seen("bob").contains(QStringLiteral("nxsf_alice p shared read-only")));
+    QVERIFY(alice.setShared(alicePrivate, false));
+    QVERIFY(!seen("bob").contains(QStringLiteral("nxsf_alice p shared read-only")));
+    // The administrator may change every scheme.
+    SchemeStore admin(r->address.value(QStringLiteral("admin")));
+    QCOMPARE(admin.save({0, r->screen, QStringLiteral("p"), QStringLiteral("by admin"), {}},
+                        alicePrivate),
+             alicePrivate);
+    QCOMPARE(alice.text(alicePrivate), QStringLiteral("by admin"));
+}
+
+void tst_SchemeStore::plainClientRefused_data()
+{
+    QTest::addColumn<QString>("sql"); // "#" stands for the id of alice's private scheme p,
+                                      // "$" for alice's shared s, "%" for bob's own p
+    QTest::addColumn<bool>("fails");  // refused with an error; otherwise it touches no row
+    QTest::newRow("read another's private scheme")
+        << QStringLiteral("SELECT fid FROM nxsf_schemes WHERE fid = #") << false;
+    QTest::newRow("change a shared scheme of another")
+        << QStringLiteral("UPDATE nxsf_schemes SET ffilter = 'x' WHERE fid = $") << false;
+    QTest::newRow("delete another's scheme")
+        << QStringLiteral("DELETE FROM nxsf_schemes WHERE fid IN (#, $)") << false;
+    QTest::newRow("insert as another")
+        << QStringLiteral("INSERT INTO nxsf_schemes (fscreenid, ffiltername, ffilter, fsort, "
+                          "fcreated, fchanged, fowner) VALUES ('x', 'x', 'x', '', '', '', "
+                          "'nxsf_alice')")
+        << true;
+    QTest::newRow("give one's own scheme away")
+        << QStringLiteral("UPDATE nxsf_schemes SET fowner = 'nxsf_alice' WHERE fid = %") << true;
+    QTest::newRow("empty the table") << QStringLiteral("TRUNCATE nxsf_schemes") << true;
+    QTest::newRow("switch the rights off")
+        << QStringLiteral("ALTER TABLE nxsf_schemes DISABLE ROW LEVEL SECURITY") << true;
+    QTest::newRow("drop a policy")
+        << QStringLiteral("DROP POLICY nxsf_read ON nxsf_schemes") << true;
+}
+
+// A user with a plain SQL client gets no further than the store's own client: the server
+// itself refuses to show or change what the user may not.
+void tst_SchemeStore::plainClientRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, fails);
+    const RoleStore *r = roleStore();
+    if (!r)
+        QSKIP("no test server (NXSF_TEST_PG_URL)");
+    sql.replace(u'#', QString::number(r->ids.value(QStringLiteral("alice p"))));
+    sql.replace(u'$', QString::number(r->ids.value(QStringLiteral("alice s"))));
+    sql.replace(u'%', QString::number(r->ids.value(QStringLiteral("bob p"))));
+    QSqlDatabase db = otherSession(r->address.value(QStringLiteral("bob")), QStringLiteral("bob"));
+    db.setConnectOptions(QStringLiteral("options=-csearch_path=") + r->schema);
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    bool ran = false;
+    int touched = -1;
+    QString error;
+    {
+        QSqlQuery q(db);
+        ran = q.exec(sql);
+        error = q.lastError().text();
+        touched = q.isSelect() ? (q.next() ? 1 : 0) : q.numRowsAffected();
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bob"));
+    if (fails) {
+        QVERIFY2(!ran, "the server let it through");
+    } else {
+        QVERIFY2(ran, qPrintable(error));
+        QCOMPARE(touched, 0);
+    }
+    QCOMPARE(SchemeStore(r->address.value(QStringLiteral("admin")), SchemeStore::Access::ReadOnly)
+                 .schemes(r->screen)
+                 .size(),
+             4);
+}
+
+void tst_SchemeStore::strangersTableRefused_data()
+{
+    // Run in a schema of the row's own: "M" is a role of no rights, "S" the schema, "E" the
+    // function below; "~" lines run as M.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("ownerInAddress");
+    QTest::addColumn<bool>("refused");
+    const QString table = QStringLiteral(
+        "CREATE TABLE S.nxsf_schemes (fid INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY "
+        "KEY, fscreenid TEXT NOT NULL, ffiltername TEXT NOT NULL, ffilter TEXT NOT NULL, fsort "
+        "TEXT NOT NULL, fcreated TEXT NOT NULL, fchanged TEXT NOT NULL, UNIQUE (fscreenid, "
+        "ffiltername))");
+    const QString trigger =
+        QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON S.nxsf_schemes FOR EACH ROW EXECUTE "
+                       "FUNCTION S.E()");
+    QTest::newRow("table of another role with a takeover trigger")
+        << QStringLiteral("~") + table + QStringLiteral("\n~") + trigger << false << true;
+    QTest::newRow("view of another role")
+        << QStringLiteral("~CREATE VIEW S.nxsf_schemes AS SELECT 1 AS fid") << false << true;
+    QTest::newRow("own table with a trigger") << table + u'\n' + trigger << false << true;
+    QTest::newRow("own table with a rule")
+        << table + QStringLiteral("\nCREATE RULE r AS ON INSERT TO S.nxsf_schemes DO ALSO "
+                                  "SELECT S.E2()")
+        << false << true;
+    QTest::newRow("own table with a policy")
+        << table + QStringLiteral("\nCREATE POLICY p ON S.nxsf_schemes USING (S.E2() = 0)") << false
+        << true;
+    QTest::newRow("own table in a schema of another role")
+        << QStringLiteral("ALTER SCHEMA S OWNER TO M\n") + table << false << true;
+    QTest::newRow("another role's table, named as owner in the address")
+        << QStringLiteral("~") + table << true << false;
+}
+
+// A table, view or schema that is not the store's own is refused, by writers and readers,
+// before anything runs on it: whoever owns the table runs code as every user through a
+// trigger, rule or policy (here: a trigger that makes its owner a superuser as soon as a
+// superuser saves).
+void tst_SchemeStore::strangersTableRefused()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, ownerInAddress);
+    QFETCH(bool, refused);
+    const QString server = qEnvironmentVariable("NXSF_TEST_PG_URL");
+    if (server.isEmpty())
+        QSKIP("no test server (NXSF_TEST_PG_URL)");
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString role = QStringLiteral("mallory_") + tag, schema = QStringLiteral("s_") + tag;
+    QSqlDatabase admin = otherSession(server, QStringLiteral("admin"));
+    QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+    const auto run = [&](QString sql) {
+        sql.replace(QStringLiteral("S."), schema + u'.');
+        sql.replace(QStringLiteral("SCHEMA S "), QStringLiteral("SCHEMA ") + schema + u' ');
+        sql.replace(QStringLiteral("TO M"), QStringLiteral("TO ") + role);
+        QSqlQuery q(admin);
+        const bool asRole = sql.startsWith(u'~');
+        if (asRole)
+            q.exec(QStringLiteral("SET ROLE ") + role);
+        const bool ok = q.exec(asRole ? sql.mid(1) : sql);
+        const QString error = q.lastError().text();
+        q.exec(QStringLiteral("RESET ROLE"));
+        return ok ? QString() : sql + QStringLiteral(": ") + error;
+    };
+    const QString prepare[] = {
+        QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN"),
+        QStringLiteral("CREATE SCHEMA ") + schema,
+        QStringLiteral("GRANT USAGE, CREATE ON SCHEMA ") + schema + QStringLiteral(" TO ") + role,
+        QStringLiteral("CREATE FUNCTION S.E() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                       "(SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN "
+                       "EXECUTE 'ALTER ROLE ") +
+            role + QStringLiteral(" SUPERUSER'; END IF; RETURN NEW; END $$"),
+        QStringLiteral("CREATE FUNCTION S.E2() RETURNS int LANGUAGE sql AS 'SELECT 0'"),
+        QStringLiteral("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA ") + schema +
+            QStringLiteral(" TO ") + role,
+    };
+    for (const QString &sql : prepare)
+        QVERIFY2(run(sql).isEmpty(), qPrintable(run(sql)));
+    for (const QString &sql : setup.split(u'\n')) {
+        const QString failed = run(sql);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+    QString location =
+        withOption(server, QStringLiteral("options"), QStringLiteral("-csearch_path=") + schema);
+    if (ownerInAddress)
+        location = withOption(location, QStringLiteral("owner"), role);
+    const QString screen = uniqueScreen();
+    QString said;
+    try {
+        SchemeStore(location).save({0, screen, QStringLiteral("a"), QStringLiteral("t"), {}});
+        SchemeStore(location, SchemeStore::Access::ReadOnly).schemes(screen);
+    } catch (...) {
+        said = describeFailure(std::current_exception());
+    }
+    SchemeStore::closeConnections();
+    QSqlQuery check(admin);
+    QVERIFY(check.exec(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = '") + role +
+                       u'\''));
+    QVERIFY(check.next());
+    const bool tookOver = check.value(0).toBool();
+    QVERIFY(check.exec(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON "
+                                      "n.oid = c.relnamespace WHERE n.nspname = '") +
+                       schema +
+                       QStringLiteral("' AND relname = 'nxsf_schemes' AND relkind = 'r'")));
+    QVERIFY(check.next());
+    const bool hasTable = check.value(0).toInt() > 0;
+    qint64 rows = 0;
+    if (hasTable) {
+        QVERIFY(check.exec(QStringLiteral("SELECT count(*) FROM ") + schema +
+                           QStringLiteral(".nxsf_schemes")));
+        QVERIFY(check.next());
+        rows = check.value(0).toLongLong();
+    }
+    run(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+    run(QStringLiteral("DROP ROLE ") + role);
+    check = QSqlQuery();
+    admin.close();
+    admin = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+
+    QVERIFY(!tookOver);
+    if (refused) {
+        QVERIFY2(said.contains(MParse::LoadLangString(Texts::schemeStoreNotOwn())),
+                 qPrintable(said));
+        QCOMPARE(rows, 0);
+    } else {
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+        QCOMPARE(rows, 1);
+    }
 }
 
 void tst_SchemeStore::sessionEndedByServer_data()
@@ -631,6 +1379,12 @@ void tst_SchemeStore::concurrentSavesOfOneName_data()
         QTest::addRow("%s saves", b.name.constData()) << b.location << false;
         QTest::addRow("%s renames", b.name.constData()) << b.location << true;
     }
+    // Two users at once, each keeping a scheme of the name: "roles" stands for the store of
+    // the three roles, alice saving in two processes and bob in two.
+    if (!qEnvironmentVariable("NXSF_TEST_PG_URL").isEmpty()) {
+        QTest::newRow("postgresql two users save") << QStringLiteral("roles") << false;
+        QTest::newRow("postgresql two users rename") << QStringLiteral("roles") << true;
+    }
 }
 
 // Four users saving the same new name at once, or renaming schemes of their own onto it:
@@ -641,13 +1395,21 @@ void tst_SchemeStore::concurrentSavesOfOneName()
     QFETCH(QString, location);
     QFETCH(bool, renames);
     const QString screen = uniqueScreen();
-    const QString name = QStringLiteral("同名 'shared'");
+    const QString name = QStringLiteral("同名 shared");
+    const bool roles = location == QLatin1String("roles");
+    const RoleStore *r = roles ? roleStore() : nullptr;
+    if (roles)
+        QVERIFY(r);
+    const auto addressOf = [&](int p) {
+        return roles ? r->address.value(p % 2 ? QStringLiteral("bob") : QStringLiteral("alice"))
+                     : location;
+    };
     std::vector<std::unique_ptr<QProcess>> savers;
     for (int p = 0; p < 4; ++p) {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--save-loop"), location, screen, name,
+                       {QStringLiteral("--save-loop"), addressOf(p), screen, name,
                         QStringLiteral("200"), QStringLiteral("p%1").arg(p),
                         renames ? QStringLiteral("rename") : QString()});
         savers.push_back(std::move(process));
@@ -663,11 +1425,20 @@ void tst_SchemeStore::concurrentSavesOfOneName()
         QCOMPARE(process->exitCode(), 0);
     }
     QCOMPARE(saved.size(), 800);
-    useStore(location);
-    const auto schemes = listed(screen);
-    QCOMPARE(schemes.size(), 1);
-    QCOMPARE(schemes.first().second, name);
-    QVERIFY(saved.contains(loaded(schemes.first().first).value_or(QString())));
+    // Each user has one scheme of the name, holding one of that user's own saves, and sees
+    // nothing of the other's.
+    for (int p = 0; p < (roles ? 2 : 1); ++p) {
+        useStore(addressOf(p));
+        const auto schemes = listed(screen);
+        QCOMPARE(schemes.size(), 1);
+        QCOMPARE(schemes.first().second, name);
+        const QString text = loaded(schemes.first().first).value_or(QString());
+        QVERIFY(saved.contains(text));
+        if (roles)
+            QVERIFY2(text.startsWith(p ? QLatin1String("p1") : QLatin1String("p0")) ||
+                         text.startsWith(p ? QLatin1String("p3") : QLatin1String("p2")),
+                     qPrintable(text));
+    }
 }
 
 void tst_SchemeStore::killedWhileSaving_data()
@@ -736,6 +1507,10 @@ int main(int argc, char *argv[])
         return saveForever(args.mid(2));
     if (args.value(1) == QLatin1String("--save-once"))
         return saveOnce(args.mid(2));
+    if (args.value(1) == QLatin1String("--read-once"))
+        return readOnce(args.mid(2));
+    if (args.value(1) == QLatin1String("--hold-open"))
+        return holdOpen(args.mid(2));
     tst_SchemeStore test;
     return QTest::qExec(&test, argc, argv);
 }
