@@ -33,6 +33,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -152,18 +154,57 @@ int saveForever(const QStringList &args)
     }
 }
 
-/// Helper process: one save as the dialog makes it; "done", or "fail" and the description.
+/// Helper process: one save as the dialog makes it, or with "import N" N schemes saved at once
+/// (the last one its screen's default); "done", or "fail" and the description. With "beside
+/// PORT", a socket of its own to PORT, opened once a line comes on the input, stands for a
+/// host's own connection beside the store's: "beside cut" says that it was shut down.
 int saveOnce(const QStringList &args)
 {
     useStore(args.value(0));
+    const QString mode = args.value(2);
+    std::atomic_int beside{-1};
+    std::thread opener;
+    if (mode == QLatin1String("beside")) {
+        opener = std::thread([&beside, port = args.value(3).toInt()] {
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return;
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(port);
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+                beside = fd;
+            else
+                ::close(fd);
+        });
+    }
+    int code = 0;
     try {
-        saveLikeTheDialog(args.value(1), QStringLiteral("n"), QStringLiteral("t"));
+        if (mode == QLatin1String("import")) {
+            QList<StoredScheme> schemes;
+            for (int i = 0, count = args.value(3).toInt(); i < count; ++i)
+                schemes.append({0, args.value(1), QString::number(i), QStringLiteral("t"), {}});
+            schemes.last().isDefault = true;
+            SchemeStore(args.value(0)).saveAll(schemes);
+        } else {
+            saveLikeTheDialog(args.value(1), QStringLiteral("n"), QStringLiteral("t"));
+        }
         say("done");
     } catch (...) {
         say("fail " + describeFailure(std::current_exception()).toUtf8());
-        return 1;
+        code = 1;
     }
-    return 0;
+    if (opener.joinable())
+        opener.join();
+    if (beside >= 0) {
+        char byte = 0;
+        if (::recv(beside, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            say("beside cut");
+        ::close(beside);
+    }
+    return code;
 }
 
 /// Helper process: reads the screen through the read side and the store as the tools do, and
@@ -238,13 +279,19 @@ private:
 
 /// A loopback proxy to a server that passes everything until a connection's client has sent
 /// its stallAt-th piece, and from then on passes nothing either way on that connection: a
-/// server or network that stops answering after the handshake.
+/// server or network that stops answering after the handshake. With stallAfter, a connection
+/// stalls instead at the client's first piece after pieces that held each of those byte
+/// strings in turn; with delayMs,
+/// each piece of a client waits that long first (a server slow to answer, but answering).
 class StallingProxy
 {
 public:
-    StallingProxy(int serverPort, int stallAt)
+    StallingProxy(int serverPort, int stallAt, const QByteArrayList &stallAfter = {},
+                  int delayMs = 0)
         : m_serverPort(serverPort)
         , m_stallAt(stallAt)
+        , m_stallAfter(stallAfter)
+        , m_delayMs(delayMs)
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = loopback(0);
@@ -269,6 +316,8 @@ public:
     StallingProxy(const StallingProxy &) = delete;
     StallingProxy &operator=(const StallingProxy &) = delete;
     int port() const { return m_port; }
+    /// The connections accepted so far.
+    int accepted() const { return m_accepted; }
 
 private:
     struct Link
@@ -277,6 +326,7 @@ private:
         int server;
         int pieces = 0;
         bool stalled = false;
+        qsizetype seen = 0; // of stallAfter
     };
 
     static sockaddr_in loopback(int port)
@@ -310,6 +360,7 @@ private:
                 if (::connect(server, reinterpret_cast<const sockaddr *>(&address),
                               sizeof address) == 0)
                     links.push_back({client, server});
+                ++m_accepted;
             }
             for (size_t i = 0; i < polled; ++i) {
                 Link &l = links[i];
@@ -323,10 +374,16 @@ private:
                         l.stalled = true; // one side closed: keep the other waiting
                         continue;
                     }
-                    if (fromClient && ++l.pieces >= m_stallAt) {
+                    const bool armed = !m_stallAfter.isEmpty() && l.seen == m_stallAfter.size();
+                    if (fromClient && (++l.pieces >= m_stallAt || armed)) {
                         l.stalled = true;
                         continue;
                     }
+                    if (fromClient && l.seen < m_stallAfter.size() &&
+                        QByteArray::fromRawData(buffer, n).contains(m_stallAfter.at(l.seen)))
+                        ++l.seen;
+                    if (fromClient && m_delayMs > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs));
                     [[maybe_unused]] const auto sent =
                         ::write(fromClient ? l.server : l.client, buffer, size_t(n));
                 }
@@ -340,6 +397,9 @@ private:
 
     int m_serverPort;
     int m_stallAt;
+    QByteArrayList m_stallAfter;
+    int m_delayMs;
+    std::atomic_int m_accepted{0};
     int m_listener = -1;
     int m_stop[2] = {-1, -1};
     int m_port = 0;
@@ -793,39 +853,129 @@ void tst_SchemeStore::storeMadeBeforeDefaults()
 void tst_SchemeStore::unusableStore_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("withinMs"); // the save must have failed by then
-    QTest::newRow("not a database") << QStringLiteral("junk") << 30000;
-    QTest::newRow("folder is a file") << QStringLiteral("under-file") << 30000;
-    QTest::newRow("read-only folder") << QStringLiteral("read-only") << 30000;
-    QTest::newRow("server address without database") << QStringLiteral("bad-address") << 30000;
-    QTest::newRow("server that does not answer") << QStringLiteral("no-server") << 30000;
-    QTest::newRow("server that accepts and never answers") << QStringLiteral("silent") << 15000;
-    QTest::newRow("silent server, own connect timeout") << QStringLiteral("silent:2") << 4000;
-    QTest::newRow("table locked by another session") << QStringLiteral("locked") << 15000;
-    QTest::newRow("locked table, own lock timeout") << QStringLiteral("locked:1000") << 4000;
+    QTest::addColumn<int>("withinMs"); // the save must have ended by then
+    QTest::addColumn<QString>("outcome"); // how the helper's output starts
+    QTest::addColumn<QString>("mentions"); // what the output must also hold
+    const QString fail = QStringLiteral("fail "), done = QStringLiteral("done");
+    QTest::newRow("not a database") << QStringLiteral("junk") << 30000 << fail << QString();
+    QTest::newRow("folder is a file") << QStringLiteral("under-file") << 30000 << fail << QString();
+    QTest::newRow("read-only folder") << QStringLiteral("read-only") << 30000 << fail << QString();
+    QTest::newRow("server address without database")
+        << QStringLiteral("bad-address") << 30000 << fail << QString();
+    QTest::newRow("server that does not answer")
+        << QStringLiteral("no-server") << 30000 << fail << QString();
+    QTest::newRow("server that accepts and never answers")
+        << QStringLiteral("silent") << 15000 << fail << QString();
+    QTest::newRow("silent server, own connect timeout")
+        << QStringLiteral("silent:2") << 4000 << fail << QString();
+    // libpq would wait for ever at 0; the seconds of the other overflowed into milliseconds.
+    const QString badAddress = MParse::LoadLangString(Texts::schemeStoreBadAddress());
+    QTest::newRow("silent server, connect timeout 0")
+        << QStringLiteral("silent:0") << 4000 << fail << badAddress;
+    QTest::newRow("silent server, connect timeout beyond any clock")
+        << QStringLiteral("silent:9223372036854775") << 4000 << fail << badAddress;
+    QTest::newRow("table locked by another session")
+        << QStringLiteral("locked") << 15000 << fail << QString();
+    QTest::newRow("locked table, own lock timeout")
+        << QStringLiteral("locked:1000") << 4000 << fail << QString();
     // A server that stops answering after the handshake: in the driver's own first queries, in
-    // the check of the table, and (on the writer's connection) within the save. Connect (1 s)
-    // and statement (1 s) timeouts plus the grace of 3 s, and the helper's start.
-    QTest::newRow("server stalls at its first query") << QStringLiteral("stall:3") << 9000;
-    QTest::newRow("server stalls at the 12th piece") << QStringLiteral("stall:12") << 9000;
-    QTest::newRow("server stalls within the save") << QStringLiteral("stall:25") << 9000;
+    // the check of the table, and (on the writer's connection) within the save. Connect (2 s)
+    // and statement (2 s) timeouts plus the grace of 3 s, and the helper's start. The proxy is
+    // named by the address or by its options, which libpq obeys over the address.
+    QTest::newRow("server stalls at its first query")
+        << QStringLiteral("stall:3") << 9000 << fail << QString();
+    QTest::newRow("server stalls at the 12th piece")
+        << QStringLiteral("stall:12") << 9000 << fail << QString();
+    QTest::newRow("server stalls within the save")
+        << QStringLiteral("stall:25") << 9000 << fail << QString();
+    QTest::newRow("server named by port= stalls at its first query")
+        << QStringLiteral("stall:3:port") << 9000 << fail << QString();
+    QTest::newRow("server named by host= stalls at its first query")
+        << QStringLiteral("stall:3:host") << 9000 << fail << QString();
+    QTest::newRow("server named by hostaddr= stalls at its first query")
+        << QStringLiteral("stall:3:hostaddr") << 9000 << fail << QString();
+    QTest::newRow("server named by port= stalls within the save")
+        << QStringLiteral("stall:25:port") << 9000 << fail << QString();
+    // Only the store's own connection is cut, not a host's opened to the same server meanwhile
+    // (the helper says "beside cut" if it was).
+    QTest::newRow("server stalls beside a host's own connection")
+        << QStringLiteral("stall:3:beside") << 9000 << fail << QString();
+    // The save is done; closing the connection must not wait for the server's answer.
+    QTest::newRow("server stalls after the commit")
+        << QStringLiteral("after-commit") << 15000 << done << QString();
+    // A server slow to answer each statement of an import far longer than one statement's
+    // budget in all: it answers, so the import is saved.
+    QTest::newRow("slow server, large import")
+        << QStringLiteral("slow:1000") << 120000 << done << QString();
+    // A password is shown nowhere, however the address gives it (the output must not hold
+    // "secret"); "address" rows name the address after a blank.
+    QTest::newRow("password in the options")
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?password=secret") << 30000
+        << fail << QString();
+    QTest::newRow("password in the options, encoded key")
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?pass%77ord=secret")
+        << 30000 << fail << QString();
+    QTest::newRow("password in the options, capitals")
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?PASSWORD=secret") << 30000
+        << fail << badAddress;
+    QTest::newRow("password in an address Qt cannot read")
+        << QStringLiteral("address postgresql://nobody:secret@127.0.0.1:99999/none") << 30000
+        << fail << badAddress;
+    QTest::newRow("password with a slash")
+        << QStringLiteral("address postgresql://nobody:secret/x@127.0.0.1:1/none") << 30000
+        << fail << QString();
+    // A reader meets a rollback journal left by an interrupted write: it cannot roll it back,
+    // and says so instead of "attempt to write a readonly database".
+    QTest::newRow("reader of a file with a hot journal")
+        << QStringLiteral("hot-journal") << 30000 << fail
+        << MParse::LoadLangString(Texts::schemeStoreUnfinishedWrite());
 }
 
 // A store that cannot be opened or written fails within a few seconds with a description
-// naming it, and changes nothing that was there.
+// naming it (never its password), and changes nothing that was there; a server that answers,
+// however slowly, is not cut off, and closing never waits on one that stopped answering.
 void tst_SchemeStore::unusableStore()
 {
     QFETCH(QString, kind);
     QFETCH(int, withinMs);
+    QFETCH(QString, outcome);
+    QFETCH(QString, mentions);
     QTemporaryDir dir;
     QString location;
     QByteArray before;
     std::optional<SilentPort> silent;
     std::optional<StallingProxy> proxy;
     const QString server = qEnvironmentVariable("NXSF_TEST_PG_URL");
-    const QString option = kind.section(u':', 1);
-    kind = kind.section(u':', 0, 0);
+    const bool named = kind.startsWith(QLatin1String("address "));
+    const QString option = named ? kind.mid(8) : kind.section(u':', 1, 1);
+    const QString how = named ? QString() : kind.section(u':', 2);
+    kind = named ? QStringLiteral("address") : kind.section(u':', 0, 0);
     const QString screen = uniqueScreen();
+    QStringList helper{QStringLiteral("--save-once")};
+    // The server's own address, its port that of a proxy in the given way, and the timeouts
+    // short.
+    const auto throughProxy = [&](StallingProxy &p, int connectSeconds, int statementMs) {
+        QUrl url(server);
+        const int port = p.port();
+        if (how == QLatin1String("host")) {
+            url.setHost(QStringLiteral("localhost"));
+            url.setPort(1);
+        } else if (how == QLatin1String("hostaddr")) {
+            url.setHost(QStringLiteral("nxsf.invalid"));
+        } else if (how != QLatin1String("port")) {
+            url.setPort(port);
+        }
+        QString address = withOption(
+            withOption(url.toString(), QStringLiteral("connect_timeout"),
+                       QString::number(connectSeconds)),
+            QStringLiteral("statement_timeout"), QString::number(statementMs));
+        if (how == QLatin1String("host") || how == QLatin1String("hostaddr"))
+            address = withOption(address, how, QStringLiteral("127.0.0.1"));
+        if (how == QLatin1String("port") || how == QLatin1String("host") ||
+            how == QLatin1String("hostaddr"))
+            address = withOption(address, QStringLiteral("port"), QString::number(port));
+        return address;
+    };
     if (kind == QLatin1String("junk")) {
         location = dir.filePath(QStringLiteral("junk.sqlite"));
         before = QByteArray("this is a text file, not a database\n").repeated(40);
@@ -845,6 +995,8 @@ void tst_SchemeStore::unusableStore()
         location = dir.filePath(QStringLiteral("ro/schemes.sqlite"));
     } else if (kind == QLatin1String("bad-address")) {
         location = QStringLiteral("postgresql://someone@localhost:5432");
+    } else if (named) {
+        location = option;
     } else if (kind == QLatin1String("silent")) {
         silent.emplace();
         QVERIFY(silent->port() > 0);
@@ -852,25 +1004,63 @@ void tst_SchemeStore::unusableStore()
             QStringLiteral("postgresql://nobody:secret@127.0.0.1:%1/none").arg(silent->port());
         if (!option.isEmpty())
             location = withOption(location, QStringLiteral("connect_timeout"), option);
-    } else if (kind == QLatin1String("stall")) {
+    } else if (kind == QLatin1String("stall") || kind == QLatin1String("after-commit") ||
+               kind == QLatin1String("slow")) {
         if (server.isEmpty())
             QSKIP("no test server (NXSF_TEST_PG_URL)");
         SchemeStore{server}; // the table exists
-        QUrl url(server);
-        proxy.emplace(url.port(), option.toInt());
+        const int port = QUrl(server).port();
+        if (kind == QLatin1String("stall"))
+            proxy.emplace(port, option.toInt());
+        else if (kind == QLatin1String("after-commit"))
+            proxy.emplace(port, std::numeric_limits<int>::max(),
+                          QByteArrayList{"INSERT INTO nxsf_schemes", "COMMIT"});
+        else
+            proxy.emplace(port, std::numeric_limits<int>::max(), QByteArrayList{}, 5);
         QVERIFY(proxy->port() > 0);
-        url.setPort(proxy->port());
-        location = withOption(
-            withOption(url.toString(), QStringLiteral("connect_timeout"), QStringLiteral("2")),
-            QStringLiteral("statement_timeout"), QStringLiteral("2000"));
+        location = kind == QLatin1String("slow") ? throughProxy(*proxy, 1, 500)
+                                                 : throughProxy(*proxy, 2, 2000);
+        if (kind == QLatin1String("slow"))
+            helper << location << screen << QStringLiteral("import") << option;
+        else if (how == QLatin1String("beside"))
+            helper << location << screen << how << QString::number(proxy->port());
     } else if (kind == QLatin1String("locked")) {
         if (server.isEmpty())
             QSKIP("no test server (NXSF_TEST_PG_URL)");
         location =
             option.isEmpty() ? server : withOption(server, QStringLiteral("lock_timeout"), option);
+    } else if (kind == QLatin1String("hot-journal")) {
+        // A write interrupted in a file kept with a rollback journal: the journal is copied
+        // with the file while the write is open, and nothing holds a lock on the copy.
+        const QString source = dir.filePath(QStringLiteral("source.sqlite"));
+        location = dir.filePath(QStringLiteral("copy.sqlite"));
+        SchemeStore(source).save({0, screen, QStringLiteral("a"), QStringLiteral("t"), {}});
+        SchemeStore::closeConnections();
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hot"));
+            db.setDatabaseName(source);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char *sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=OFF",
+                                    "BEGIN", "UPDATE nxsf_schemes SET ffilter = 'changed'"})
+                QVERIFY2(q.exec(QLatin1String(sql)), qPrintable(q.lastError().text()));
+            for (const QString &suffix : {QString(), QStringLiteral("-journal")})
+                QVERIFY(QFile::copy(source + suffix, location + suffix));
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("hot"));
+        QFile file(location);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before = file.readAll();
+        helper = QStringList{QStringLiteral("--read-once"), location, screen};
     } else {
         location = QStringLiteral("postgresql://nobody:secret@127.0.0.1:1/none");
     }
+    if (helper.size() == 1)
+        helper << location << screen;
     QSqlDatabase locker;
     if (kind == QLatin1String("locked")) {
         SchemeStore{server}; // the table exists
@@ -885,8 +1075,13 @@ void tst_SchemeStore::unusableStore()
     QProcess saver;
     QElapsedTimer clock;
     clock.start();
-    saver.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--save-once"), location, screen});
+    saver.start(QCoreApplication::applicationFilePath(), helper);
+    if (how == QLatin1String("beside")) {
+        // The host's connection opens while the store's is being opened.
+        QTRY_VERIFY_WITH_TIMEOUT(proxy->accepted() > 0, withinMs);
+        saver.write("go\n");
+        saver.closeWriteChannel();
+    }
     const bool ended = saver.waitForFinished(withinMs);
     if (!ended) {
         saver.kill();
@@ -899,10 +1094,14 @@ void tst_SchemeStore::unusableStore()
         locker = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     }
-    QVERIFY2(ended, qPrintable(QStringLiteral("no answer after %1 ms").arg(clock.elapsed())));
-    QVERIFY2(said.startsWith(QLatin1String("fail ")), qPrintable(said));
-    QVERIFY2(said.contains(SchemeStore::displayName(location)), qPrintable(said));
-    QVERIFY2(!said.contains(QLatin1String("secret")), "password shown");
+    QVERIFY2(ended, qPrintable(QStringLiteral("no answer after %1 ms: ").arg(clock.elapsed()) +
+                               said));
+    QVERIFY2(said.startsWith(outcome), qPrintable(said));
+    if (outcome != QLatin1String("done"))
+        QVERIFY2(said.contains(SchemeStore::displayName(location)), qPrintable(said));
+    QVERIFY2(said.contains(mentions), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("secret")), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("beside cut")), qPrintable(said));
     if (!before.isEmpty()) {
         QFile file(location);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -915,6 +1114,13 @@ void tst_SchemeStore::unusableStore()
     if (kind == QLatin1String("locked") || kind == QLatin1String("stall")) {
         useStore(server);
         QVERIFY(listed(screen).isEmpty());
+    } else if (kind == QLatin1String("after-commit")) {
+        useStore(server);
+        QCOMPARE(listed(screen).size(), 1);
+    } else if (kind == QLatin1String("slow")) {
+        const QList<StoredScheme> saved = SchemeStore(server).schemes(screen);
+        QCOMPARE(saved.size(), option.toInt());
+        QVERIFY(saved.last().isDefault);
     }
 }
 
