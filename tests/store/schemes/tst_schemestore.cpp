@@ -853,8 +853,8 @@ void tst_SchemeStore::storeMadeBeforeDefaults()
 void tst_SchemeStore::unusableStore_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("withinMs"); // the save must have ended by then
-    QTest::addColumn<QString>("outcome"); // how the helper's output starts
+    QTest::addColumn<int>("withinMs");     // the save must have ended by then
+    QTest::addColumn<QString>("outcome");  // how the helper's output starts
     QTest::addColumn<QString>("mentions"); // what the output must also hold
     const QString fail = QStringLiteral("fail "), done = QStringLiteral("done");
     QTest::newRow("not a database") << QStringLiteral("junk") << 30000 << fail << QString();
@@ -913,8 +913,8 @@ void tst_SchemeStore::unusableStore_data()
         << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?password=secret") << 30000
         << fail << QString();
     QTest::newRow("password in the options, encoded key")
-        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?pass%77ord=secret")
-        << 30000 << fail << QString();
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?pass%77ord=secret") << 30000
+        << fail << QString();
     QTest::newRow("password in the options, capitals")
         << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?PASSWORD=secret") << 30000
         << fail << badAddress;
@@ -922,8 +922,8 @@ void tst_SchemeStore::unusableStore_data()
         << QStringLiteral("address postgresql://nobody:secret@127.0.0.1:99999/none") << 30000
         << fail << badAddress;
     QTest::newRow("password with a slash")
-        << QStringLiteral("address postgresql://nobody:secret/x@127.0.0.1:1/none") << 30000
-        << fail << QString();
+        << QStringLiteral("address postgresql://nobody:secret/x@127.0.0.1:1/none") << 30000 << fail
+        << QString();
     // A reader meets a rollback journal left by an interrupted write: it cannot roll it back,
     // and says so instead of "attempt to write a readonly database".
     QTest::newRow("reader of a file with a hot journal")
@@ -965,10 +965,10 @@ void tst_SchemeStore::unusableStore()
         } else if (how != QLatin1String("port")) {
             url.setPort(port);
         }
-        QString address = withOption(
-            withOption(url.toString(), QStringLiteral("connect_timeout"),
-                       QString::number(connectSeconds)),
-            QStringLiteral("statement_timeout"), QString::number(statementMs));
+        QString address =
+            withOption(withOption(url.toString(), QStringLiteral("connect_timeout"),
+                                  QString::number(connectSeconds)),
+                       QStringLiteral("statement_timeout"), QString::number(statementMs));
         if (how == QLatin1String("host") || how == QLatin1String("hostaddr"))
             address = withOption(address, how, QStringLiteral("127.0.0.1"));
         if (how == QLatin1String("port") || how == QLatin1String("host") ||
@@ -1042,8 +1042,8 @@ void tst_SchemeStore::unusableStore()
             db.setDatabaseName(source);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            for (const char *sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=OFF",
-                                    "BEGIN", "UPDATE nxsf_schemes SET ffilter = 'changed'"})
+            for (const char *sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=OFF", "BEGIN",
+                                    "UPDATE nxsf_schemes SET ffilter = 'changed'"})
                 QVERIFY2(q.exec(QLatin1String(sql)), qPrintable(q.lastError().text()));
             for (const QString &suffix : {QString(), QStringLiteral("-journal")})
                 QVERIFY(QFile::copy(source + suffix, location + suffix));
@@ -1094,8 +1094,8 @@ void tst_SchemeStore::unusableStore()
         locker = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     }
-    QVERIFY2(ended, qPrintable(QStringLiteral("no answer after %1 ms: ").arg(clock.elapsed()) +
-                               said));
+    QVERIFY2(ended,
+             qPrintable(QStringLiteral("no answer after %1 ms: ").arg(clock.elapsed()) + said));
     QVERIFY2(said.startsWith(outcome), qPrintable(said));
     if (outcome != QLatin1String("done"))
         QVERIFY2(said.contains(SchemeStore::displayName(location)), qPrintable(said));
@@ -1574,6 +1574,13 @@ void tst_SchemeStore::strangersTableRefused_data()
         << QStringLiteral("ALTER SCHEMA S OWNER TO M\n") + table << false << true;
     QTest::newRow("another role's table, named as owner in the address")
         << QStringLiteral("~") + table << true << false;
+    // Saves would vanish with the session, or in a crash. "path:" gives the search path.
+    QTest::newRow("temporary table through the search path")
+        << QStringLiteral("path:pg_temp") << false << true;
+    QTest::newRow("own unlogged table")
+        << QString(table).replace(QStringLiteral("CREATE TABLE"),
+                                  QStringLiteral("CREATE UNLOGGED TABLE"))
+        << false << true;
 }
 
 // A table, view or schema that is not the store's own is refused, by writers and readers,
@@ -1619,12 +1626,17 @@ void tst_SchemeStore::strangersTableRefused()
     };
     for (const QString &sql : prepare)
         QVERIFY2(run(sql).isEmpty(), qPrintable(run(sql)));
+    QString path = schema;
     for (const QString &sql : setup.split(u'\n')) {
+        if (sql.startsWith(QLatin1String("path:"))) {
+            path = sql.mid(5);
+            continue;
+        }
         const QString failed = run(sql);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     QString location =
-        withOption(server, QStringLiteral("options"), QStringLiteral("-csearch_path=") + schema);
+        withOption(server, QStringLiteral("options"), QStringLiteral("-csearch_path=") + path);
     if (ownerInAddress)
         location = withOption(location, QStringLiteral("owner"), role);
     const QString screen = uniqueScreen();
