@@ -18,11 +18,16 @@
 #include <QLocale>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdlib>
+#include <limits>
+#include <memory>
 
 using namespace NxSerialFilter;
 
@@ -53,6 +58,15 @@ int main(int argc, char *argv[])
     QCommandLineOption screenshotsOption(
         QStringLiteral("screenshots"), QStringLiteral("Where the walkthrough writes screenshots."),
         QStringLiteral("DIR"));
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("A PostgreSQL server (postgresql://user:password@host:port/database) to "
+                       "keep the records on, made there once, instead of the SQLite file."),
+        QStringLiteral("URL"));
+    const QCommandLineOption recordsOption(
+        QStringLiteral("records"),
+        QStringLiteral("How many records the server holds (with --database)."), QStringLiteral("N"),
+        QString::number(Demo::SampleDatabase::defaultRecordCount));
     const QCommandLineOption prepareOption(
         QStringLiteral("prepare-only"),
         QStringLiteral("Create the database and the JSON descriptions, then exit."));
@@ -61,7 +75,8 @@ int main(int argc, char *argv[])
         QCoreApplication probe(argc, argv);
         screenshotsOption.setDefaultValue(QDir(QCoreApplication::applicationDirPath())
                                               .absoluteFilePath(QStringLiteral("../screenshots")));
-        parser.addOptions({walkthroughOption, dataOption, screenshotsOption, prepareOption});
+        parser.addOptions({walkthroughOption, dataOption, screenshotsOption, databaseOption,
+                           recordsOption, prepareOption});
         // Errors wait for QApplication, which takes out its own options (-platform) first.
         parser.parse(QCoreApplication::arguments());
         if (parser.isSet(helpOption))
@@ -98,48 +113,74 @@ int main(int argc, char *argv[])
     ContextStore::setPropsString(Demo::propsString(language, dataFolder));
 
     Demo::SampleDatabase database(dataFolder);
+    const QString server = parser.value(databaseOption);
     bool ready = false;
+    bool recordsOk = false;
+    const qint64 records = parser.value(recordsOption).toLongLong(&recordsOk);
+    if (!recordsOk || records < 1 || records > std::numeric_limits<int>::max()) {
+        QTextStream(stderr) << "--records: a number from 1 is needed\n";
+        return 1;
+    }
+    // The records are made once; the progress shows while they are.
+    std::unique_ptr<QProgressDialog> progressDialog;
+    Demo::SampleDatabase::Progress progress;
     if (interactive) {
-        QProgressDialog progress;
-        progress.setWindowTitle(Language::text(Demo::Texts::windowTitle()));
-        progress.setCancelButton(nullptr);
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setMinimumDuration(200);
+        progressDialog = std::make_unique<QProgressDialog>();
+        QProgressDialog &bar = *progressDialog;
+        bar.setWindowTitle(Language::text(Demo::Texts::windowTitle()));
+        bar.setCancelButton(nullptr);
+        bar.setWindowModality(Qt::ApplicationModal);
+        bar.setMinimumDuration(200);
         // The indexes are built after the last record: stay open until ensure() returns.
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        ready = database.ensure(
-            Demo::SampleDatabase::defaultRecordCount, [&progress](int done, int total) {
-                progress.setMaximum(total);
-                progress.setLabelText(Language::text(Demo::Texts::generating()) +
-                                      QStringLiteral("%1 / %2").arg(done).arg(total));
-                progress.setValue(done);
-            });
+        bar.setAutoClose(false);
+        bar.setAutoReset(false);
+        progress = [&bar](int done, int total) {
+            bar.setMaximum(total);
+            bar.setLabelText(Language::text(Demo::Texts::generating()) +
+                             QStringLiteral("%1 / %2").arg(done).arg(total));
+            bar.setValue(done);
+        };
     } else {
-        ready = database.ensure(Demo::SampleDatabase::defaultRecordCount, [](int done, int total) {
+        progress = [](int done, int total) {
             // A line per tenth keeps a CI log short.
             if (total > 0 && (done == 0 || done * 10LL / total != (done - 1) * 10LL / total))
                 QTextStream(stderr)
                     << "generating the database: " << done << " / " << total << " records\n";
-        });
+        };
     }
+    QString failure;
+    if (server.isEmpty()) {
+        ready = database.ensure(Demo::SampleDatabase::defaultRecordCount, progress);
+        failure = database.error();
+    } else {
+        QSqlDatabase db = Demo::openServer(connectionName, server);
+        Demo::SiteDatabase site(db);
+        ready = db.isOpen() && site.ensure(records, progress);
+        failure = db.isOpen() ? site.error() : db.lastError().text();
+    }
+    progressDialog.reset();
     if (!ready) {
-        const QString message = Language::text(Demo::Texts::databaseFailed()) + database.error();
+        const QString message = Language::text(Demo::Texts::databaseFailed()) + failure;
         if (!interactive)
             QTextStream(stderr) << message << '\n';
         else
             nxAlert::ShowAlert(message, nxAlert::Warning);
         return 1;
     }
-    out << "database: " << database.path() << " ("
-        << (database.generated() ? QStringLiteral("generated in %1 ms").arg(database.generationMs())
-                                 : QStringLiteral("reused"))
-        << ")\n";
+    if (server.isEmpty())
+        out << "database: " << database.path() << " ("
+            << (database.generated()
+                    ? QStringLiteral("generated in %1 ms").arg(database.generationMs())
+                    : QStringLiteral("reused"))
+            << ")\n";
+    else
+        out << "database: " << QUrl(server).toDisplayString(QUrl::RemovePassword) << '\n';
     out.flush();
     if (parser.isSet(prepareOption))
         return 0;
 
-    database.open(connectionName);
+    if (server.isEmpty())
+        database.open(connectionName);
     Demo::registerLookupWindow(connectionName);
 
     Demo::MainWindow window(connectionName, dataFolder, language);
