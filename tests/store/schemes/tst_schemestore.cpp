@@ -8,6 +8,7 @@
 #include "core/language/texts.h"
 #include "core/schemes/schemetext.h"
 #include "store/schemes/schemesource.h"
+#include "testsupport/stallingproxy.h"
 #include "testsupport/storefixture.h"
 #include <NxSerialFilter/failure.h>
 #include <NxSerialFilter/limits.h>
@@ -33,6 +34,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -153,18 +156,57 @@ int saveForever(const QStringList &args)
     }
 }
 
-/// Helper process: one save as the dialog makes it; "done", or "fail" and the description.
+/// Helper process: one save as the dialog makes it, or with "import N" N schemes saved at once
+/// (the last one its screen's default); "done", or "fail" and the description. With "beside
+/// PORT", a socket of its own to PORT, opened once a line comes on the input, stands for a
+/// host's own connection beside the store's: "beside cut" says that it was shut down.
 int saveOnce(const QStringList &args)
 {
     useStore(args.value(0));
+    const QString mode = args.value(2);
+    std::atomic_int beside{-1};
+    std::thread opener;
+    if (mode == QLatin1String("beside")) {
+        opener = std::thread([&beside, port = args.value(3).toInt()] {
+            char line[16];
+            if (!std::fgets(line, sizeof line, stdin))
+                return;
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(port);
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+                beside = fd;
+            else
+                ::close(fd);
+        });
+    }
+    int code = 0;
     try {
-        saveLikeTheDialog(args.value(1), QStringLiteral("n"), QStringLiteral("t"));
+        if (mode == QLatin1String("import")) {
+            QList<StoredScheme> schemes;
+            for (int i = 0, count = args.value(3).toInt(); i < count; ++i)
+                schemes.append({0, args.value(1), QString::number(i), QStringLiteral("t"), {}});
+            schemes.last().isDefault = true;
+            SchemeStore(args.value(0)).saveAll(schemes);
+        } else {
+            saveLikeTheDialog(args.value(1), QStringLiteral("n"), QStringLiteral("t"));
+        }
         say("done");
     } catch (...) {
         say("fail " + describeFailure(std::current_exception()).toUtf8());
-        return 1;
+        code = 1;
     }
-    return 0;
+    if (opener.joinable())
+        opener.join();
+    if (beside >= 0) {
+        char byte = 0;
+        if (::recv(beside, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            say("beside cut");
+        ::close(beside);
+    }
+    return code;
 }
 
 /// Helper process: reads the screen through the read side and the store as the tools do, and
@@ -235,116 +277,6 @@ public:
 private:
     int m_fd;
     int m_port = 0;
-};
-
-/// A loopback proxy to a server that passes everything until a connection's client has sent
-/// its stallAt-th piece, and from then on passes nothing either way on that connection: a
-/// server or network that stops answering after the handshake.
-class StallingProxy
-{
-public:
-    StallingProxy(int serverPort, int stallAt)
-        : m_serverPort(serverPort)
-        , m_stallAt(stallAt)
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = loopback(0);
-        socklen_t size = sizeof address;
-        auto *at = reinterpret_cast<sockaddr *>(&address);
-        if (::pipe(m_stop) != 0 || ::bind(m_listener, at, size) != 0 ||
-            ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, at, &size) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~StallingProxy()
-    {
-        if (m_thread.joinable()) {
-            const char stop = 'x';
-            [[maybe_unused]] const auto written = ::write(m_stop[1], &stop, 1);
-            m_thread.join();
-        }
-        for (const int fd : {m_listener, m_stop[0], m_stop[1]})
-            ::close(fd);
-    }
-    StallingProxy(const StallingProxy &) = delete;
-    StallingProxy &operator=(const StallingProxy &) = delete;
-    int port() const { return m_port; }
-
-private:
-    struct Link
-    {
-        int client;
-        int server;
-        int pieces = 0;
-        bool stalled = false;
-    };
-
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        return address;
-    }
-
-    void run()
-    {
-        std::vector<Link> links;
-        for (;;) {
-            std::vector<pollfd> fds{{m_stop[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
-            for (const Link &l : links) {
-                fds.push_back({l.client, short(l.stalled ? 0 : POLLIN), 0});
-                fds.push_back({l.server, short(l.stalled ? 0 : POLLIN), 0});
-            }
-            if (::poll(fds.data(), fds.size(), -1) < 0)
-                break;
-            if (fds[0].revents)
-                break;
-            // Only the links polled above have events; one accepted now waits for the next poll.
-            const size_t polled = links.size();
-            if (fds[1].revents & POLLIN) {
-                const int client = ::accept(m_listener, nullptr, nullptr);
-                const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-                const sockaddr_in address = loopback(m_serverPort);
-                if (::connect(server, reinterpret_cast<const sockaddr *>(&address),
-                              sizeof address) == 0)
-                    links.push_back({client, server});
-            }
-            for (size_t i = 0; i < polled; ++i) {
-                Link &l = links[i];
-                for (const bool fromClient : {true, false}) {
-                    if (l.stalled || !(fds[2 + 2 * i + (fromClient ? 0 : 1)].revents & POLLIN))
-                        continue;
-                    char buffer[65536];
-                    const ssize_t n =
-                        ::read(fromClient ? l.client : l.server, buffer, sizeof buffer);
-                    if (n <= 0) {
-                        l.stalled = true; // one side closed: keep the other waiting
-                        continue;
-                    }
-                    if (fromClient && ++l.pieces >= m_stallAt) {
-                        l.stalled = true;
-                        continue;
-                    }
-                    [[maybe_unused]] const auto sent =
-                        ::write(fromClient ? l.server : l.client, buffer, size_t(n));
-                }
-            }
-        }
-        for (const Link &l : links) {
-            ::close(l.client);
-            ::close(l.server);
-        }
-    }
-
-    int m_serverPort;
-    int m_stallAt;
-    int m_listener = -1;
-    int m_stop[2] = {-1, -1};
-    int m_port = 0;
-    std::thread m_thread;
 };
 
 /// The server address with one more address option.
@@ -595,7 +527,8 @@ void tst_SchemeStore::saveKeepsOneSchemePerName_data()
     QTest::addColumn<QString>("expected");
     // Steps: "new:NAME=TEXT" (IsNew true regardless), "save:NAME=TEXT" (as the dialog),
     // "over:OLD>NAME=TEXT" (over the current scheme OLD by id), "drop:NAME", "all:NAME=TEXT"
-    // (saved with every other scheme of an import), "rename:OLD>NAME", "default:NAME" and
+    // (saved with every other scheme of an import), "import:NAME=TEXT" (the same, each marked
+    // as its screen's default), "rename:OLD>NAME", "default:NAME" and
     // "undefault:NAME" (as the list's menu sets and unsets it).
     const struct
     {
@@ -619,6 +552,8 @@ void tst_SchemeStore::saveKeepsOneSchemePerName_data()
          "save:a=1;default:a;save:a=2;over:a>a=3;rename:a>z;all:z=4", "z=4*"},
         {"default unset", "save:a=1;save:b=2;default:a;undefault:a", "a=1;b=2"},
         {"default of a scheme gone", "save:a=1;default:a;drop:a;save:a=2", "a=2"},
+        // Of an import's defaults for one screen the last wins, over the one the store had.
+        {"import brings its default", "save:a=1;default:a;save:b=2;import:b=3", "a=1;b=3*"},
     };
     for (const Backend &b : backends(m_dir, QStringLiteral("rules"))) {
         for (const auto &c : cases) {
@@ -666,10 +601,11 @@ void tst_SchemeStore::saveKeepsOneSchemePerName()
         } else if (kind.endsWith(QLatin1String("default"))) {
             QVERIFY(SchemeSource::instance().setDefault(ids.value(name), screen,
                                                         kind == QLatin1String("default")));
-        } else if (kind == QLatin1String("all")) {
+        } else if (kind == QLatin1String("all") || kind == QLatin1String("import")) {
+            const bool marked = kind == QLatin1String("import");
             SchemeStore(location).saveAll(
-                {{0, screen, QStringLiteral("x"), QStringLiteral("t"), {}},
-                 {0, screen, name, text, {}}});
+                {{0, screen, QStringLiteral("x"), QStringLiteral("t"), {}, {}, marked},
+                 {0, screen, name, text, {}, {}, marked}});
             SchemeStore(location).remove(idOf(screen, QStringLiteral("x")));
         }
         for (const auto &[id, listedName] : listed(screen))
@@ -832,39 +768,129 @@ void tst_SchemeStore::storeMadeBeforeDefaults()
 void tst_SchemeStore::unusableStore_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("withinMs"); // the save must have failed by then
-    QTest::newRow("not a database") << QStringLiteral("junk") << 30000;
-    QTest::newRow("folder is a file") << QStringLiteral("under-file") << 30000;
-    QTest::newRow("read-only folder") << QStringLiteral("read-only") << 30000;
-    QTest::newRow("server address without database") << QStringLiteral("bad-address") << 30000;
-    QTest::newRow("server that does not answer") << QStringLiteral("no-server") << 30000;
-    QTest::newRow("server that accepts and never answers") << QStringLiteral("silent") << 15000;
-    QTest::newRow("silent server, own connect timeout") << QStringLiteral("silent:2") << 4000;
-    QTest::newRow("table locked by another session") << QStringLiteral("locked") << 15000;
-    QTest::newRow("locked table, own lock timeout") << QStringLiteral("locked:1000") << 4000;
+    QTest::addColumn<int>("withinMs");     // the save must have ended by then
+    QTest::addColumn<QString>("outcome");  // how the helper's output starts
+    QTest::addColumn<QString>("mentions"); // what the output must also hold
+    const QString fail = QStringLiteral("fail "), done = QStringLiteral("done");
+    QTest::newRow("not a database") << QStringLiteral("junk") << 30000 << fail << QString();
+    QTest::newRow("folder is a file") << QStringLiteral("under-file") << 30000 << fail << QString();
+    QTest::newRow("read-only folder") << QStringLiteral("read-only") << 30000 << fail << QString();
+    QTest::newRow("server address without database")
+        << QStringLiteral("bad-address") << 30000 << fail << QString();
+    QTest::newRow("server that does not answer")
+        << QStringLiteral("no-server") << 30000 << fail << QString();
+    QTest::newRow("server that accepts and never answers")
+        << QStringLiteral("silent") << 15000 << fail << QString();
+    QTest::newRow("silent server, own connect timeout")
+        << QStringLiteral("silent:2") << 4000 << fail << QString();
+    // libpq would wait for ever at 0; the seconds of the other overflowed into milliseconds.
+    const QString badAddress = Language::text(Texts::schemeStoreBadAddress());
+    QTest::newRow("silent server, connect timeout 0")
+        << QStringLiteral("silent:0") << 4000 << fail << badAddress;
+    QTest::newRow("silent server, connect timeout beyond any clock")
+        << QStringLiteral("silent:9223372036854775") << 4000 << fail << badAddress;
+    QTest::newRow("table locked by another session")
+        << QStringLiteral("locked") << 15000 << fail << QString();
+    QTest::newRow("locked table, own lock timeout")
+        << QStringLiteral("locked:1000") << 4000 << fail << QString();
     // A server that stops answering after the handshake: in the driver's own first queries, in
-    // the check of the table, and (on the writer's connection) within the save. Connect (1 s)
-    // and statement (1 s) timeouts plus the grace of 3 s, and the helper's start.
-    QTest::newRow("server stalls at its first query") << QStringLiteral("stall:3") << 9000;
-    QTest::newRow("server stalls at the 12th piece") << QStringLiteral("stall:12") << 9000;
-    QTest::newRow("server stalls within the save") << QStringLiteral("stall:25") << 9000;
+    // the check of the table, and (on the writer's connection) within the save. Connect (2 s)
+    // and statement (2 s) timeouts plus the grace of 3 s, and the helper's start. The proxy is
+    // named by the address or by its options, which libpq obeys over the address.
+    QTest::newRow("server stalls at its first query")
+        << QStringLiteral("stall:3") << 9000 << fail << QString();
+    QTest::newRow("server stalls at the 12th piece")
+        << QStringLiteral("stall:12") << 9000 << fail << QString();
+    QTest::newRow("server stalls within the save")
+        << QStringLiteral("stall:25") << 9000 << fail << QString();
+    QTest::newRow("server named by port= stalls at its first query")
+        << QStringLiteral("stall:3:port") << 9000 << fail << QString();
+    QTest::newRow("server named by host= stalls at its first query")
+        << QStringLiteral("stall:3:host") << 9000 << fail << QString();
+    QTest::newRow("server named by hostaddr= stalls at its first query")
+        << QStringLiteral("stall:3:hostaddr") << 9000 << fail << QString();
+    QTest::newRow("server named by port= stalls within the save")
+        << QStringLiteral("stall:25:port") << 9000 << fail << QString();
+    // Only the store's own connection is cut, not a host's opened to the same server meanwhile
+    // (the helper says "beside cut" if it was).
+    QTest::newRow("server stalls beside a host's own connection")
+        << QStringLiteral("stall:3:beside") << 9000 << fail << QString();
+    // The save is done; closing the connection must not wait for the server's answer.
+    QTest::newRow("server stalls after the commit")
+        << QStringLiteral("after-commit") << 15000 << done << QString();
+    // A server slow to answer each statement of an import far longer than one statement's
+    // budget in all: it answers, so the import is saved.
+    QTest::newRow("slow server, large import")
+        << QStringLiteral("slow:1000") << 120000 << done << QString();
+    // A password is shown nowhere, however the address gives it (the output must not hold
+    // "secret"); "address" rows name the address after a blank.
+    QTest::newRow("password in the options")
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?password=secret") << 30000
+        << fail << QString();
+    QTest::newRow("password in the options, encoded key")
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?pass%77ord=secret") << 30000
+        << fail << QString();
+    QTest::newRow("password in the options, capitals")
+        << QStringLiteral("address postgresql://nobody@127.0.0.1:1/none?PASSWORD=secret") << 30000
+        << fail << badAddress;
+    QTest::newRow("password in an address Qt cannot read")
+        << QStringLiteral("address postgresql://nobody:secret@127.0.0.1:99999/none") << 30000
+        << fail << badAddress;
+    QTest::newRow("password with a slash")
+        << QStringLiteral("address postgresql://nobody:secret/x@127.0.0.1:1/none") << 30000 << fail
+        << QString();
+    // A reader meets a rollback journal left by an interrupted write: it cannot roll it back,
+    // and says so instead of "attempt to write a readonly database".
+    QTest::newRow("reader of a file with a hot journal")
+        << QStringLiteral("hot-journal") << 30000 << fail
+        << Language::text(Texts::schemeStoreUnfinishedWrite());
 }
 
 // A store that cannot be opened or written fails within a few seconds with a description
-// naming it, and changes nothing that was there.
+// naming it (never its password), and changes nothing that was there; a server that answers,
+// however slowly, is not cut off, and closing never waits on one that stopped answering.
 void tst_SchemeStore::unusableStore()
 {
     QFETCH(QString, kind);
     QFETCH(int, withinMs);
+    QFETCH(QString, outcome);
+    QFETCH(QString, mentions);
     QTemporaryDir dir;
     QString location;
     QByteArray before;
     std::optional<SilentPort> silent;
     std::optional<StallingProxy> proxy;
     const QString server = qEnvironmentVariable("NXSF_TEST_PG_URL");
-    const QString option = kind.section(u':', 1);
-    kind = kind.section(u':', 0, 0);
+    const bool named = kind.startsWith(QLatin1String("address "));
+    const QString option = named ? kind.mid(8) : kind.section(u':', 1, 1);
+    const QString how = named ? QString() : kind.section(u':', 2);
+    kind = named ? QStringLiteral("address") : kind.section(u':', 0, 0);
     const QString screen = uniqueScreen();
+    QStringList helper{QStringLiteral("--save-once")};
+    // The server's own address, its port that of a proxy in the given way, and the timeouts
+    // short.
+    const auto throughProxy = [&](StallingProxy &p, int connectSeconds, int statementMs) {
+        QUrl url(server);
+        const int port = p.port();
+        if (how == QLatin1String("host")) {
+            url.setHost(QStringLiteral("localhost"));
+            url.setPort(1);
+        } else if (how == QLatin1String("hostaddr")) {
+            url.setHost(QStringLiteral("nxsf.invalid"));
+        } else if (how != QLatin1String("port")) {
+            url.setPort(port);
+        }
+        QString address =
+            withOption(withOption(url.toString(), QStringLiteral("connect_timeout"),
+                                  QString::number(connectSeconds)),
+                       QStringLiteral("statement_timeout"), QString::number(statementMs));
+        if (how == QLatin1String("host") || how == QLatin1String("hostaddr"))
+            address = withOption(address, how, QStringLiteral("127.0.0.1"));
+        if (how == QLatin1String("port") || how == QLatin1String("host") ||
+            how == QLatin1String("hostaddr"))
+            address = withOption(address, QStringLiteral("port"), QString::number(port));
+        return address;
+    };
     if (kind == QLatin1String("junk")) {
         location = dir.filePath(QStringLiteral("junk.sqlite"));
         before = QByteArray("this is a text file, not a database\n").repeated(40);
@@ -884,6 +910,8 @@ void tst_SchemeStore::unusableStore()
         location = dir.filePath(QStringLiteral("ro/schemes.sqlite"));
     } else if (kind == QLatin1String("bad-address")) {
         location = QStringLiteral("postgresql://someone@localhost:5432");
+    } else if (named) {
+        location = option;
     } else if (kind == QLatin1String("silent")) {
         silent.emplace();
         QVERIFY(silent->port() > 0);
@@ -891,25 +919,63 @@ void tst_SchemeStore::unusableStore()
             QStringLiteral("postgresql://nobody:secret@127.0.0.1:%1/none").arg(silent->port());
         if (!option.isEmpty())
             location = withOption(location, QStringLiteral("connect_timeout"), option);
-    } else if (kind == QLatin1String("stall")) {
+    } else if (kind == QLatin1String("stall") || kind == QLatin1String("after-commit") ||
+               kind == QLatin1String("slow")) {
         if (server.isEmpty())
             QSKIP("no test server (NXSF_TEST_PG_URL)");
         SchemeStore{server}; // the table exists
-        QUrl url(server);
-        proxy.emplace(url.port(), option.toInt());
+        const int port = QUrl(server).port();
+        if (kind == QLatin1String("stall"))
+            proxy.emplace(port, option.toInt());
+        else if (kind == QLatin1String("after-commit"))
+            proxy.emplace(port, std::numeric_limits<int>::max(),
+                          QByteArrayList{"INSERT INTO nxsf_schemes", "COMMIT"});
+        else
+            proxy.emplace(port, std::numeric_limits<int>::max(), QByteArrayList{}, 5);
         QVERIFY(proxy->port() > 0);
-        url.setPort(proxy->port());
-        location = withOption(
-            withOption(url.toString(), QStringLiteral("connect_timeout"), QStringLiteral("2")),
-            QStringLiteral("statement_timeout"), QStringLiteral("2000"));
+        location = kind == QLatin1String("slow") ? throughProxy(*proxy, 1, 500)
+                                                 : throughProxy(*proxy, 2, 2000);
+        if (kind == QLatin1String("slow"))
+            helper << location << screen << QStringLiteral("import") << option;
+        else if (how == QLatin1String("beside"))
+            helper << location << screen << how << QString::number(proxy->port());
     } else if (kind == QLatin1String("locked")) {
         if (server.isEmpty())
             QSKIP("no test server (NXSF_TEST_PG_URL)");
         location =
             option.isEmpty() ? server : withOption(server, QStringLiteral("lock_timeout"), option);
+    } else if (kind == QLatin1String("hot-journal")) {
+        // A write interrupted in a file kept with a rollback journal: the journal is copied
+        // with the file while the write is open, and nothing holds a lock on the copy.
+        const QString source = dir.filePath(QStringLiteral("source.sqlite"));
+        location = dir.filePath(QStringLiteral("copy.sqlite"));
+        SchemeStore(source).save({0, screen, QStringLiteral("a"), QStringLiteral("t"), {}});
+        SchemeStore::closeConnections();
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hot"));
+            db.setDatabaseName(source);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char *sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=OFF", "BEGIN",
+                                    "UPDATE nxsf_schemes SET ffilter = 'changed'"})
+                QVERIFY2(q.exec(QLatin1String(sql)), qPrintable(q.lastError().text()));
+            for (const QString &suffix : {QString(), QStringLiteral("-journal")})
+                QVERIFY(QFile::copy(source + suffix, location + suffix));
+            QVERIFY(q.exec(QStringLiteral("ROLLBACK")));
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("hot"));
+        QFile file(location);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        before = file.readAll();
+        helper = QStringList{QStringLiteral("--read-once"), location, screen};
     } else {
         location = QStringLiteral("postgresql://nobody:secret@127.0.0.1:1/none");
     }
+    if (helper.size() == 1)
+        helper << location << screen;
     QSqlDatabase locker;
     if (kind == QLatin1String("locked")) {
         SchemeStore{server}; // the table exists
@@ -924,8 +990,13 @@ void tst_SchemeStore::unusableStore()
     QProcess saver;
     QElapsedTimer clock;
     clock.start();
-    saver.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--save-once"), location, screen});
+    saver.start(QCoreApplication::applicationFilePath(), helper);
+    if (how == QLatin1String("beside")) {
+        // The host's connection opens while the store's is being opened.
+        QTRY_VERIFY_WITH_TIMEOUT(proxy->accepted() > 0, withinMs);
+        saver.write("go\n");
+        saver.closeWriteChannel();
+    }
     const bool ended = saver.waitForFinished(withinMs);
     if (!ended) {
         saver.kill();
@@ -938,10 +1009,14 @@ void tst_SchemeStore::unusableStore()
         locker = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("locker"));
     }
-    QVERIFY2(ended, qPrintable(QStringLiteral("no answer after %1 ms").arg(clock.elapsed())));
-    QVERIFY2(said.startsWith(QLatin1String("fail ")), qPrintable(said));
-    QVERIFY2(said.contains(SchemeStore::displayName(location)), qPrintable(said));
-    QVERIFY2(!said.contains(QLatin1String("secret")), "password shown");
+    QVERIFY2(ended,
+             qPrintable(QStringLiteral("no answer after %1 ms: ").arg(clock.elapsed()) + said));
+    QVERIFY2(said.startsWith(outcome), qPrintable(said));
+    if (outcome != QLatin1String("done"))
+        QVERIFY2(said.contains(SchemeStore::displayName(location)), qPrintable(said));
+    QVERIFY2(said.contains(mentions), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("secret")), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("beside cut")), qPrintable(said));
     if (!before.isEmpty()) {
         QFile file(location);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -954,6 +1029,13 @@ void tst_SchemeStore::unusableStore()
     if (kind == QLatin1String("locked") || kind == QLatin1String("stall")) {
         useStore(server);
         QVERIFY(listed(screen).isEmpty());
+    } else if (kind == QLatin1String("after-commit")) {
+        useStore(server);
+        QCOMPARE(listed(screen).size(), 1);
+    } else if (kind == QLatin1String("slow")) {
+        const QList<StoredScheme> saved = SchemeStore(server).schemes(screen);
+        QCOMPARE(saved.size(), option.toInt());
+        QVERIFY(saved.last().isDefault);
     }
 }
 
@@ -1495,6 +1577,13 @@ void tst_SchemeStore::strangersTableRefused_data()
         << QStringLiteral("ALTER SCHEMA S OWNER TO M\n") + table << false << true;
     QTest::newRow("another role's table, named as owner in the address")
         << QStringLiteral("~") + table << true << false;
+    // Saves would vanish with the session, or in a crash. "path:" gives the search path.
+    QTest::newRow("temporary table through the search path")
+        << QStringLiteral("path:pg_temp") << false << true;
+    QTest::newRow("own unlogged table")
+        << QString(table).replace(QStringLiteral("CREATE TABLE"),
+                                  QStringLiteral("CREATE UNLOGGED TABLE"))
+        << false << true;
 }
 
 // A table, view or schema that is not the store's own is refused, by writers and readers,
@@ -1540,12 +1629,17 @@ void tst_SchemeStore::strangersTableRefused()
     };
     for (const QString &sql : prepare)
         QVERIFY2(run(sql).isEmpty(), qPrintable(run(sql)));
+    QString path = schema;
     for (const QString &sql : setup.split(u'\n')) {
+        if (sql.startsWith(QLatin1String("path:"))) {
+            path = sql.mid(5);
+            continue;
+        }
         const QString failed = run(sql);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
     QString location =
-        withOption(server, QStringLiteral("options"), QStringLiteral("-csearch_path=") + schema);
+        withOption(server, QStringLiteral("options"), QStringLiteral("-csearch_path=") + path);
     if (ownerInAddress)
         location = withOption(location, QStringLiteral("owner"), role);
     const QString screen = uniqueScreen();
